@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dromlex {
+
+// `text` with the letters a to z replaced by A to Z; every other byte,
+// accented letters of code page 437 included, stays as it is.
+std::string to_upper_ascii(std::string_view text);
+
+}  // namespace dromlex

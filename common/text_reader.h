@@ -1,0 +1,43 @@
+#pragma once
+// Reading DOS text files item by item: the field reader, the number reader
+// and the at-end test. The file ends at its physical end or at the first
+// Ctrl-Z (character 26), whichever comes first. Bytes 0-255 pass through
+// unchanged apart from what the field reader defines.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/file_system.h"
+
+namespace dromlex {
+
+class TextReader {
+ public:
+  // Reads from `contents` (everything up to the first Ctrl-Z).
+  explicit TextReader(std::string contents);
+
+  // "open for reading" of the DOS name `name`: reading starts at the first
+  // character. Throws DosError(kFileNotFound / kPathNotFound).
+  static TextReader open(FileSystem& fs, std::string_view name);
+
+  // The same for a host path (the activity log, tests).
+  static TextReader open_host(const std::string& host_path);
+
+  // The field reader: one item. Throws DosError(kInputPastEnd) when no
+  // character other than blanks is left.
+  std::string read_item();
+
+  // The number reader: one number item, held in single precision. Throws
+  // DosError(kInputPastEnd) as read_item.
+  float read_number();
+
+  // True when no character is left to read before the end of the file.
+  bool at_end() const;
+
+ private:
+  std::string data_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace dromlex

@@ -1,0 +1,81 @@
+#pragma once
+// The embedded DOS command interpreter: one command line at a time,
+// synchronously, in process, sharing the current drive and directory (the
+// DosFileSystem) with the program that runs it.
+//
+// Understands ">file", ">>file", "<file" and pipes ("a | b" runs a, then b
+// with a's output as its input, through a temporary file); the built-in
+// commands CD/CHDIR (also "cd.." and "cd\"), a bare drive "D:", DIR,
+// REN/RENAME, COPY, DEL/ERASE, MD/MKDIR, RD/RMDIR, ECHO, TYPE, REM, EXIT;
+// batch files with "@", ECHO OFF, labels, GOTO and IF [NOT] ERRORLEVEL n;
+// and outside programs, resolved in this order: a .BAT file; a host
+// executable of that name (with or without .EXE/.COM, without case) in the
+// named directory, or for a bare name in the current directory, then on the
+// host PATH, then in the directory of the running program; finally the
+// built-in adapters (PKUNZIP, PKUNPAK, ARJ, LHA, TBSCAN, F-PROT). Messages
+// are MS-DOS's.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/command_runner.h"
+#include "dos/dos_file_system.h"
+#include "dos/program_output.h"
+
+namespace dromlex {
+
+// What an in-process program gets: the DOS arguments as split from the
+// command line (argv[0] is the name as typed), the shared file system (the
+// current directory is the one the command runs in), its input text and the
+// text it writes to standard output and standard error. Returns the exit
+// code, which becomes the errorlevel.
+struct InProcessCall {
+  std::vector<std::string> args;
+  DosFileSystem& fs;
+  std::string input;
+  std::string output;
+  std::string error_output;
+};
+using InProcessProgram = std::function<int(InProcessCall& call)>;
+
+class CommandInterpreter : public CommandRunner {
+ public:
+  // `console` receives what is not redirected. `program_dir` is the host
+  // directory of the running program (for the last step of the search).
+  CommandInterpreter(DosFileSystem& fs, Console& console, std::string program_dir);
+
+  // Runs our own program `name` (upper case, no extension) in process when
+  // the search resolves it to `host_path`, with exactly the effect of
+  // starting that file. A program of that name elsewhere (a sysop's own, on
+  // the PATH) is still started as a host program.
+  void register_in_process(const std::string& name, const std::string& host_path,
+                           InProcessProgram program);
+
+  // CommandRunner
+  bool run_command(std::string_view line) override;
+  int errorlevel() const override { return errorlevel_; }
+
+  // The interactive interpreter: the prompt ("C:\BBS>"), one line after the
+  // other from standard input, until EXIT or the end of the input.
+  void run_interactive();
+
+  // Set by EXIT; the interactive loop and doscmd /C read it.
+  bool exit_requested() const { return exit_requested_; }
+
+ private:
+  DosFileSystem& fs_;
+  Console& console_;
+  std::string program_dir_;
+  struct Registered {
+    std::string host_path;
+    InProcessProgram program;
+  };
+  std::map<std::string, Registered> in_process_;
+  int errorlevel_ = 0;
+  bool exit_requested_ = false;
+};
+
+}  // namespace dromlex

@@ -1,0 +1,118 @@
+#pragma once
+// The DOS drives and names on the host file system.
+//
+// DOS_DRIVES maps drive letters to host directories ("C=/srv/bbs;D=/srv/files",
+// letters in either case); unset or empty, drive C is the host root "/". Each
+// drive keeps its own current directory. Lookups ignore case (the entry of the
+// same spelling first, else the one equal without case); new files and
+// directories are created in upper case; only regular files and directories
+// are seen, and only entries with valid 8.3 names appear in listings and
+// wildcard matches. Symbolic links are followed only on the way to a drive
+// root or where the host path itself is given by the sysop's settings (a link
+// component inside a path is followed; a link as the final entry is not a
+// regular file).
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/file_system.h"
+
+namespace dromlex {
+
+inline constexpr const char* kInvalidDrive = "Invalid drive specification";
+
+class DosFileSystem : public FileSystem {
+ public:
+  // `drives` in the DOS_DRIVES form; empty maps C to "/". Drive roots are
+  // made absolute and canonical (realpath) where they exist. The current
+  // drive is the first mapped drive, at its root, until set otherwise.
+  explicit DosFileSystem(std::string_view drives);
+
+  // DOS_DRIVES from the environment, the current drive and directory from
+  // the host working directory (the mapped drive whose root holds it, the
+  // longest root winning). Throws DosError with a clear message when the
+  // working directory lies on no mapped drive.
+  static DosFileSystem from_environment();
+
+  // Makes the host directory `host_dir` the current drive and directory.
+  // False (nothing changed) when it lies on no mapped drive.
+  bool set_current_from_host(const std::string& host_dir);
+
+  bool has_drive(char drive) const;          // either case
+  char current_drive() const;                // upper case
+  // "C:\BBS" (upper case, no trailing backslash but for a root "C:\").
+  std::string current_directory() const;
+  std::string current_directory(char drive) const;  // throws DosError(kInvalidDrive)
+  std::string host_current_directory() const;       // host path of the current directory
+  // Changes the current drive. Throws DosError(kInvalidDrive).
+  void set_current_drive(char drive);
+
+  // The absolute DOS form of `dos_path` ("C:\FD\IN\FILE.ZIP"), resolved
+  // against the current drive and directories, "." and ".." folded, blanks
+  // before dots dropped, upper case. Throws DosError(kInvalidDrive).
+  std::string absolute(std::string_view dos_path) const;
+
+  // Host path of the existing directory `dos_path`, or nullopt.
+  std::optional<std::string> host_directory(std::string_view dos_path) const;
+  // Host path of the existing regular file `dos_path`, or nullopt.
+  std::optional<std::string> host_file(std::string_view dos_path) const;
+
+  // `dos_path` split into its existing host directory and its last
+  // component (blanks before the dot dropped, case as typed). nullopt when
+  // the directory does not exist or the drive is invalid.
+  struct Split {
+    std::string host_dir;
+    std::string name;
+  };
+  std::optional<Split> split(std::string_view dos_path) const;
+
+  // The host entry of `name` inside `host_dir` (same spelling first, then
+  // without case), or nullopt. Any kind of entry.
+  std::optional<std::string> find_entry(const std::string& host_dir, std::string_view name) const;
+
+  // Entries of `host_dir` whose names are valid DOS names matching the DOS
+  // pattern, regular files and directories only ("." and ".." excluded),
+  // sorted by name. Names are upper case.
+  struct Entry {
+    std::string name;
+    std::string host_path;
+    bool is_directory = false;
+    std::uint64_t size = 0;
+    std::time_t modified = 0;
+  };
+  std::vector<Entry> list(const std::string& host_dir, std::string_view pattern) const;
+
+  // Free bytes on the file system that holds `host_dir`.
+  std::uint64_t free_bytes(const std::string& host_dir) const;
+
+  // Host path of the root of `drive`. Throws DosError(kInvalidDrive).
+  std::string host_root(char drive) const;
+  // The DOS form of a host path that lies on a mapped drive, else nullopt.
+  std::optional<std::string> dos_path_of_host(const std::string& host_path) const;
+
+  // FileSystem
+  std::string path_to_read(std::string_view name) override;
+  std::string path_to_write(std::string_view name) override;
+  void delete_file(std::string_view name) override;
+  void change_directory(std::string_view dos_path) override;
+
+ private:
+  struct Drive {
+    std::string root;     // host path, no trailing "/" but for "/"
+    std::string current;  // DOS directory below the root, "" or "FD\IN"
+  };
+  std::map<char, Drive> drives_;
+  char current_drive_ = 'C';
+};
+
+// The DOS description of a failed host call's errno: ENOENT "File not
+// found", ENOTDIR "Path not found", ENOSPC/EDQUOT "Disk full", anything
+// else (EACCES, EPERM, EROFS, EISDIR, ...) "Access denied".
+const char* describe_errno(int err);
+
+}  // namespace dromlex

@@ -1,0 +1,182 @@
+#include "dos/host_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+
+namespace dromlex {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Child side: set up the streams and the directory, then exec. Only
+// async-signal-safe calls between fork and exec.
+[[noreturn]] void exec_child(const HostCommand& command, char* const* argv, int in_fd, int out_fd,
+                             int err_fd, int report_fd) {
+  setpgid(0, 0);
+  if (in_fd != 0) dup2(in_fd, 0);
+  if (out_fd != 1) dup2(out_fd, 1);
+  if (err_fd != 2) dup2(err_fd, 2);
+  if (!command.cwd.empty() && chdir(command.cwd.c_str()) != 0) {
+    int e = errno;
+    (void)!write(report_fd, &e, sizeof e);
+    _exit(127);
+  }
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+  signal(SIGHUP, SIG_DFL);
+  execvp(argv[0], argv);
+  int e = errno;
+  (void)!write(report_fd, &e, sizeof e);
+  _exit(127);
+}
+
+int exit_code_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 255;
+}
+
+// Reads the capture pipe until the child closes it, then reaps the child;
+// kills the child's process group once the time limit passes. Returns the
+// wait status.
+int wait_for_child(pid_t pid, int capture_fd, std::string* capture, Clock::time_point deadline,
+                   bool limited, bool& timed_out) {
+  int status = 0;
+  bool pipe_open = capture_fd >= 0;
+  for (;;) {
+    if (!pipe_open) {
+      pid_t done = waitpid(pid, &status, limited && !timed_out ? WNOHANG : 0);
+      if (done == pid || (done < 0 && errno != EINTR)) return status;
+    }
+    int wait_ms = -1;
+    if (limited && !timed_out) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) {
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+        timed_out = true;
+        continue;
+      }
+      wait_ms = static_cast<int>(std::min<long long>(left.count(), 50));
+    }
+    if (!pipe_open) {
+      poll(nullptr, 0, wait_ms);
+      continue;
+    }
+    pollfd p{capture_fd, POLLIN, 0};
+    if (poll(&p, 1, wait_ms) <= 0) continue;
+    char buf[65536];
+    ssize_t n = read(capture_fd, buf, sizeof buf);
+    if (n > 0) {
+      capture->append(buf, static_cast<size_t>(n));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      pipe_open = false;
+    }
+  }
+}
+
+}  // namespace
+
+HostResult run_host_command(const HostCommand& command) {
+  HostResult result;
+  if (command.argv.empty()) {
+    result.errno_value = ENOENT;
+    return result;
+  }
+  std::vector<char*> argv;
+  for (const auto& a : command.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  int null_fd = -1;
+  auto dev_null = [&]() {
+    if (null_fd < 0) null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    return null_fd;
+  };
+  int in_fd = command.stdin_fd >= 0 ? command.stdin_fd : dev_null();
+  int out_fd = command.stdout_fd >= 0 ? command.stdout_fd : 1;
+  int err_fd = command.stderr_fd >= 0 ? command.stderr_fd : 2;
+  int capture_pipe[2] = {-1, -1};
+  if (command.capture) {
+    if (pipe2(capture_pipe, O_CLOEXEC) != 0) {
+      result.errno_value = errno;
+      if (null_fd >= 0) close(null_fd);
+      return result;
+    }
+    out_fd = err_fd = capture_pipe[1];
+  }
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    result.errno_value = errno;
+    if (null_fd >= 0) close(null_fd);
+    if (command.capture) {
+      close(capture_pipe[0]);
+      close(capture_pipe[1]);
+    }
+    return result;
+  }
+
+  pid_t pid = fork();
+  if (pid == 0) exec_child(command, argv.data(), in_fd, out_fd, err_fd, report[1]);
+  close(report[1]);
+  if (command.capture) close(capture_pipe[1]);
+  if (null_fd >= 0) close(null_fd);
+  if (pid < 0) {
+    result.errno_value = errno;
+    close(report[0]);
+    if (command.capture) close(capture_pipe[0]);
+    return result;
+  }
+  setpgid(pid, pid);
+
+  int child_errno = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &child_errno, sizeof child_errno);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+
+  bool limited = command.time_limit.count() > 0;
+  auto deadline = Clock::now() + command.time_limit;
+  int status = wait_for_child(pid, command.capture ? capture_pipe[0] : -1, command.capture, deadline,
+                              limited, result.timed_out);
+  if (command.capture) close(capture_pipe[0]);
+  if (got == static_cast<ssize_t>(sizeof child_errno)) {
+    result.errno_value = child_errno;
+    return result;  // exec (or chdir) failed: not started
+  }
+  result.started = true;
+  result.exit_code = exit_code_of(status);
+  return result;
+}
+
+bool host_program_exists(const std::string& name) {
+  auto executable = [](const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+  };
+  if (name.find('/') != std::string::npos) return executable(name);
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    if (executable(dir + "/" + name)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace dromlex
