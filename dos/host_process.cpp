@@ -171,8 +171,7 @@ bool host_program_exists(const std::string& name) {
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    if (dir.empty()) dir = ".";
+    std::string dir = end > start ? dirs.substr(start, end - start) : std::string(".");
     if (executable(dir + "/" + name)) return true;
     start = end + 1;
   }
