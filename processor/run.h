@@ -42,7 +42,11 @@ enum class Next {
   rebuild,               // rebuild the TIC list, start again from its first entry
   halt,                  // early completion; row 16 is blanked first
   halt_keeping_screen,   // early completion after a scanner's critical error
-  end_without_summary,   // an unpacker could not be started: the program ends
+  // An unpacker could not be started. The step has shown its message and
+  // tidied its own work; the TIC loop then deletes the TIC list from the
+  // inbound directory, enters start_dir and ends the program (status 1)
+  // without the summary.
+  end_without_summary,
 };
 
 struct Run {
