@@ -19,4 +19,9 @@ class DosError : public std::runtime_error {
   explicit DosError(const std::string& description) : std::runtime_error(description) {}
 };
 
+// The DOS description of a failed host call's errno: ENOENT "File not
+// found", ENOTDIR "Path not found", ENOSPC/EDQUOT "Disk full", anything
+// else (EACCES, EPERM, EROFS, EISDIR, ...) "Access denied".
+const char* describe_errno(int err);
+
 }  // namespace dromlex

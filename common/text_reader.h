@@ -36,6 +36,17 @@ class TextReader {
   bool at_end() const;
 
  private:
+  void skip_blanks();
+  // Skips blanks; throws DosError(kInputPastEnd) when nothing else is left.
+  void start_item();
+  // After a quoted or number item: blanks skipped, then one comma or one
+  // line end (CR with a directly following LF) consumed.
+  void end_delimited_item();
+  // At a carriage return: consumes it and a line feed right after it.
+  void consume_line_end();
+  std::string read_quoted_item();
+  std::string read_plain_item();
+
   std::string data_;
   std::size_t pos_ = 0;
 };

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dos_error.h"  // describe_errno
 #include "common/file_system.h"
 
 namespace dromlex {
@@ -109,10 +110,5 @@ class DosFileSystem : public FileSystem {
   std::map<char, Drive> drives_;
   char current_drive_ = 'C';
 };
-
-// The DOS description of a failed host call's errno: ENOENT "File not
-// found", ENOTDIR "Path not found", ENOSPC/EDQUOT "Disk full", anything
-// else (EACCES, EPERM, EROFS, EISDIR, ...) "Access denied".
-const char* describe_errno(int err);
 
 }  // namespace dromlex

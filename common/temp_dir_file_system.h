@@ -1,0 +1,72 @@
+#pragma once
+// Test support: a temporary host directory, removed with everything in it
+// when the object goes, and a FileSystem of bare names inside it. Names are
+// taken as they are (no drives, no directories, no case folding), which is
+// all that tests of the text-file code need.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "common/dos_error.h"
+#include "common/file_system.h"
+
+namespace dromlex {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dromlex-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+  void write(std::string_view name, std::string_view bytes) const {
+    std::ofstream(file(name), std::ios::binary) << bytes;
+  }
+  std::string read(std::string_view name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::string path_;
+};
+
+class TempDirFileSystem : public FileSystem {
+ public:
+  explicit TempDirFileSystem(const TempDir& dir) : dir_(dir) {}
+
+  std::string path_to_read(std::string_view name) override {
+    struct stat st{};
+    std::string path = dir_.file(name);
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw DosError(kFileNotFound);
+    return path;
+  }
+  std::string path_to_write(std::string_view name) override { return dir_.file(name); }
+  void delete_file(std::string_view name) override {
+    if (unlink(path_to_read(name).c_str()) != 0) throw DosError(kAccessDenied);
+  }
+  void change_directory(std::string_view) override { throw DosError(kPathNotFound); }
+
+ private:
+  const TempDir& dir_;
+};
+
+}  // namespace dromlex

@@ -1,0 +1,188 @@
+#include "common/text_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "common/dos_error.h"
+
+namespace dromlex {
+namespace {
+
+constexpr char kBlank = ' ';
+constexpr char kTab = '\t';
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kQuote = '"';
+constexpr char kComma = ',';
+constexpr char kCtrlZ = 26;
+
+// The whole content of the host file at `host_path`. Throws DosError with
+// the description of the failing call's errno.
+std::string read_host_file(const std::string& host_path) {
+  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw DosError(describe_errno(errno));
+  std::string contents;
+  char chunk[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) {
+      contents.append(chunk, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      int err = errno;
+      ::close(fd);
+      throw DosError(describe_errno(err));
+    }
+  }
+  ::close(fd);
+  return contents;
+}
+
+// The value of the unsigned decimal `number` that single precision cannot
+// hold: its largest magnitude for an overflow, 0 for an underflow.
+float saturated(std::string_view number) {
+  double wide = 0.0;
+  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), wide);
+  (void)ptr;
+  bool overflow = ec == std::errc{} ? std::fabs(wide) >= 1.0
+                                    : number.find_first_of("-") == std::string_view::npos;
+  return overflow ? std::numeric_limits<float>::max() : 0.0f;
+}
+
+// Decimal number at the start of `text`: an optional sign, digits, an
+// optional point with digits, an optional exponent; what follows the
+// longest such prefix is ignored. No digits at all gives 0. Values beyond
+// the single-precision range saturate at its largest magnitude; values too
+// small for it become 0.
+float parse_leading_number(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t start = i;
+  auto skip_digits = [&] {
+    std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  std::size_t digits = skip_digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    digits += skip_digits();
+  }
+  if (digits == 0) return 0.0f;
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (skip_digits() > 0) end = i;
+  }
+  float value = 0.0f;
+  auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, value,
+                                   std::chars_format::general);
+  (void)ptr;
+  if (ec == std::errc::result_out_of_range) value = saturated(text.substr(start, end - start));
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+TextReader::TextReader(std::string contents) : data_(std::move(contents)) {
+  std::size_t end = data_.find(kCtrlZ);
+  if (end != std::string::npos) data_.resize(end);
+}
+
+TextReader TextReader::open(FileSystem& fs, std::string_view name) {
+  return open_host(fs.path_to_read(name));
+}
+
+TextReader TextReader::open_host(const std::string& host_path) {
+  return TextReader(read_host_file(host_path));
+}
+
+bool TextReader::at_end() const { return pos_ >= data_.size(); }
+
+void TextReader::skip_blanks() {
+  while (pos_ < data_.size() && data_[pos_] == kBlank) ++pos_;
+}
+
+void TextReader::start_item() {
+  skip_blanks();
+  if (at_end()) throw DosError(kInputPastEnd);
+}
+
+void TextReader::end_delimited_item() {
+  skip_blanks();
+  if (at_end()) return;
+  if (data_[pos_] == kComma) {
+    ++pos_;
+  } else if (data_[pos_] == kCr) {
+    consume_line_end();
+  }
+}
+
+void TextReader::consume_line_end() {
+  ++pos_;  // the carriage return
+  if (pos_ < data_.size() && data_[pos_] == kLf) ++pos_;
+}
+
+std::string TextReader::read_item() {
+  start_item();
+  return data_[pos_] == kQuote ? read_quoted_item() : read_plain_item();
+}
+
+// Everything up to the next quote (or the end); then blanks are skipped and
+// one comma or line end is consumed.
+std::string TextReader::read_quoted_item() {
+  ++pos_;  // the opening quote
+  std::size_t close = data_.find(kQuote, pos_);
+  if (close == std::string::npos) close = data_.size();
+  std::string item = data_.substr(pos_, close - pos_);
+  pos_ = close < data_.size() ? close + 1 : close;
+  end_delimited_item();
+  return item;
+}
+
+// Everything up to the next comma, carriage return or the end: blanks and
+// tabs at its start dropped, line feeds anywhere dropped, blanks (not tabs)
+// at its end removed.
+std::string TextReader::read_plain_item() {
+  std::string item;
+  bool started = false;
+  for (; pos_ < data_.size(); ++pos_) {
+    char c = data_[pos_];
+    if (c == kComma) {
+      ++pos_;
+      break;
+    }
+    if (c == kCr) {
+      consume_line_end();
+      break;
+    }
+    if (c == kLf) continue;
+    if (!started && (c == kTab || c == kBlank)) continue;
+    started = true;
+    item.push_back(c);
+  }
+  std::size_t last = item.find_last_not_of(kBlank);
+  item.resize(last == std::string::npos ? 0 : last + 1);
+  return item;
+}
+
+float TextReader::read_number() {
+  start_item();
+  std::size_t end = data_.find_first_of(",\r ", pos_);
+  if (end == std::string::npos) end = data_.size();
+  std::string_view item(data_.data() + pos_, end - pos_);
+  float value = parse_leading_number(item);
+  pos_ = end;
+  end_delimited_item();
+  return value;
+}
+
+}  // namespace dromlex
