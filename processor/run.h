@@ -58,8 +58,13 @@ struct Run {
   Screen& screen;
   const Clock& clock;
 
-  std::string log_path;   // the command tail: the activity log's DOS path
-  std::string start_dir;  // drive and directory at start-up, as captured
+  std::string log_path;    // the command tail: the activity log's DOS path
+  // log_path made absolute once at start-up, so that every write reaches the
+  // same file whatever drive and directory are current at the time.
+  std::string log_file;
+  std::string start_date;  // "MM-DD-YY", the log block's date line
+  std::string start_time;  // "HH:MM:SS", stamped on the start line
+  std::string start_dir;   // drive and directory at start-up, as captured
   Settings settings;
   RunCounters counters;
   bool mode_logged = false;
