@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "common/dos_error.h"
 #include "common/temp_dir_file_system.h"
+#include "common/text_testing.h"
 
 namespace dromlex {
 namespace {
@@ -27,15 +27,6 @@ std::vector<float> all_numbers(std::string contents) {
   std::vector<float> numbers;
   while (!reader.at_end()) numbers.push_back(reader.read_number());
   return numbers;
-}
-
-std::string expect_failure(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const DosError& e) {
-    return e.what();
-  }
-  return "no failure";
 }
 
 struct ItemCase {
@@ -88,8 +79,8 @@ TEST(FieldReader, FailsWhenOnlyBlanksAreLeft) {
     TextReader reader(c.contents);
     for (int i = 0; i < c.items_before; ++i) EXPECT_EQ(reader.read_item(), "a");
     const char* contents = c.contents;
-    EXPECT_EQ(expect_failure([&] { reader.read_item(); }), kInputPastEnd) << contents;
-    EXPECT_EQ(expect_failure([&] { reader.read_number(); }), kInputPastEnd) << contents;
+    EXPECT_EQ(failure_of([&] { reader.read_item(); }), kInputPastEnd) << contents;
+    EXPECT_EQ(failure_of([&] { reader.read_number(); }), kInputPastEnd) << contents;
     EXPECT_TRUE(reader.at_end());
   }
 }
@@ -105,11 +96,7 @@ TEST(FieldReader, AtEndTurnsTrueAfterTheLastLineEnd) {
 // and a quote, a blank or a tab at the start) comes back unchanged; inside
 // quotes the comma, CR and LF do as well.
 TEST(FieldReader, PassesEveryOtherByteThrough) {
-  std::string plain = "x";
-  for (int c = 0; c < 256; ++c) {
-    if (c != '\r' && c != '\n' && c != 26 && c != ',') plain.push_back(static_cast<char>(c));
-  }
-  plain.push_back('x');
+  std::string plain = every_plain_byte();
   EXPECT_EQ(all_items(plain + "\r\n"), std::vector<std::string>{plain});
 
   std::string quoted;
@@ -168,15 +155,15 @@ TEST(TextReaderOpen, ReadsThroughTheFileSystem) {
   EXPECT_EQ(reader.read_item(), "one");
   EXPECT_EQ(reader.read_item(), "two");
   EXPECT_TRUE(reader.at_end());
-  EXPECT_EQ(expect_failure([&] { TextReader::open(fs, "MISSING.TXT"); }), kFileNotFound);
+  EXPECT_EQ(failure_of([&] { TextReader::open(fs, "MISSING.TXT"); }), kFileNotFound);
 }
 
 TEST(TextReaderOpen, HostFailuresCarryTheDosDescription) {
   TempDir dir;
   dir.write("FILE", "x");
-  EXPECT_EQ(expect_failure([&] { TextReader::open_host(dir.file("NONE")); }), kFileNotFound);
-  EXPECT_EQ(expect_failure([&] { TextReader::open_host(dir.file("FILE/X")); }), kPathNotFound);
-  EXPECT_EQ(expect_failure([&] { TextReader::open_host(dir.path()); }), kAccessDenied);
+  EXPECT_EQ(failure_of([&] { TextReader::open_host(dir.file("NONE")); }), kFileNotFound);
+  EXPECT_EQ(failure_of([&] { TextReader::open_host(dir.file("FILE/X")); }), kPathNotFound);
+  EXPECT_EQ(failure_of([&] { TextReader::open_host(dir.path()); }), kAccessDenied);
 }
 
 TEST(TextReaderOpen, ReadsLargeFilesWhole) {

@@ -36,7 +36,12 @@ class TextWriter {
 
  private:
   explicit TextWriter(int fd);
+  // Hands the buffer to the file; throws DosError (kDiskFull when the disk
+  // is full). The buffer is empty afterwards either way.
   void flush();
+  void flush_to(int fd);
+  // Flushes and closes, ignoring failures (destructor, move assignment).
+  void discard_close() noexcept;
   int fd_ = -1;
   std::string buffer_;
 };
