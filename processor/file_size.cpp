@@ -3,6 +3,7 @@
 #include "common/dos_error.h"
 #include "processor/quiet_file_ops.h"
 #include "common/text_writer.h"
+#include "processor/capture_file.h"
 #include "processor/text_range.h"
 
 namespace dromlex {
@@ -61,18 +62,17 @@ float number_through_scratch_file(FileSystem& fs, std::string_view scratch_name,
 
 bool determine_file_size(Run& run) {
   try {
-    run.shell.run_command("dir " + run.tic.file_name + " >" + kCaptureName);
-    // The listing is read twice from its start: once for its last item,
-    // once for the summary.
-    TextReader listing = TextReader::open(run.fs, kCaptureName);
-    ListingStyle style = listing_style(last_item_of(listing));
-    std::string text = size_text_from_listing(listing, style);
-    run.fs.delete_file(kCaptureName);
+    ListingStyle style = ListingStyle::dos6;
+    std::string text;
+    run_and_read_capture(run, "dir " + run.tic.file_name, kCaptureName, [&](TextReader& listing) {
+      // Read twice from its start: once for its last item, once for the summary.
+      style = listing_style(last_item_of(listing));
+      text = size_text_from_listing(listing, style);
+    });
     run.tic.file_size = number_through_scratch_file(
         run.fs, style == ListingStyle::dos5 ? "size.dat" : "SIZE.DAT", text);
     return true;
   } catch (const DosError&) {
-    delete_quietly(run.fs, kCaptureName);
     return false;
   }
 }

@@ -8,6 +8,7 @@
 #include "common/dos_error.h"
 #include "processor/quiet_file_ops.h"
 #include "processor/activity_log.h"
+#include "processor/capture_file.h"
 #include "processor/directory_ops.h"
 #include "processor/screen_layout.h"
 
@@ -88,7 +89,7 @@ bool copy_into_area(Run& run) {
   const FileState before = state_of(run.fs.host_file(name));
   bool ran = run.shell.run_command("copy " + run.settings.inbound_path + "\\" + name + " >" +
                                    kQuietCapture);
-  delete_quietly(run.fs, kQuietCapture);
+  discard_capture(run, kQuietCapture);
   const FileState after = state_of(run.fs.host_file(name));
   if (same_file(source, after)) return false;  // the area directory is the inbound directory
   bool written = written_since(before, after);

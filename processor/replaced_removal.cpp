@@ -4,6 +4,7 @@
 #include "common/text_reader.h"
 #include "dos/dos_name.h"
 #include "processor/activity_log.h"
+#include "processor/capture_file.h"
 #include "processor/directory_ops.h"
 #include "processor/quiet_file_ops.h"
 #include "processor/screen_layout.h"
@@ -24,7 +25,7 @@ bool is_dos_name_or_pattern(std::string_view pattern) {
   return is_valid_dos_name(name);
 }
 
-bool listing_holds(TextReader listing, const std::string& text) {
+bool listing_holds(TextReader& listing, const std::string& text) {
   while (!listing.at_end()) {
     if (listing.read_item() == text) return true;
   }
@@ -34,17 +35,12 @@ bool listing_holds(TextReader listing, const std::string& text) {
 // Lists the pattern in the current (area) directory into kill.cap and
 // reports whether an item equals its comparison text. kill.cap is deleted.
 bool pattern_matches(Run& run, const std::string& replaces) {
-  run.shell.run_command("dir " + replaces + " >" + kKillCapture);
-  clear_row(run, 8, 79);
   std::optional<std::string> text = pattern_comparison_text(replaces);
   bool found = false;
-  try {
-    found = text && listing_holds(TextReader::open(run.fs, kKillCapture), *text);
-  } catch (const DosError&) {
-    run.fs.delete_file(kKillCapture);
-    throw;
-  }
-  run.fs.delete_file(kKillCapture);
+  run_and_read_capture(run, "dir " + replaces, kKillCapture, [&](TextReader& listing) {
+    clear_row(run, 8, 79);
+    found = text && listing_holds(listing, *text);
+  });
   return found;
 }
 
