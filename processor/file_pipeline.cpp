@@ -4,7 +4,7 @@
 #include "processor/file_base_import.h"
 #include "processor/file_size.h"
 #include "processor/placement.h"
-#include "processor/presence_test.h"
+#include "processor/file_presence.h"
 #include "processor/replaced_removal.h"
 #include "processor/scan_outcome.h"
 #include "processor/screen_layout.h"

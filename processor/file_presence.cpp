@@ -1,4 +1,4 @@
-#include "processor/presence_test.h"
+#include "processor/file_presence.h"
 
 #include <string>
 
