@@ -104,9 +104,22 @@ class DosFileSystem : public FileSystem {
 
  private:
   struct Drive {
-    std::string root;     // host path, no trailing "/" but for "/"
-    std::string current;  // DOS directory below the root, "" or "FD\IN"
+    std::string root;                  // host path, no trailing "/" but for "/"
+    std::vector<std::string> current;  // directory below the root, host spelling
   };
+  // A drive and a directory or entry below its root, as components.
+  struct Location {
+    char drive;
+    std::vector<std::string> components;
+  };
+  // `dos_path` resolved lexically against the current drive and
+  // directories (components as typed); nullopt for an invalid drive.
+  std::optional<Location> locate(std::string_view dos_path) const;
+  // The drive whose root holds `host_path` (longest root winning) and the
+  // components below it in the host's spelling; nullopt when on no drive.
+  std::optional<Location> locate_host(const std::string& host_path) const;
+  const Drive& drive(char letter) const;  // throws DosError(kInvalidDrive)
+
   std::map<char, Drive> drives_;
   char current_drive_ = 'C';
 };

@@ -20,6 +20,11 @@ std::string drop_blanks_before_dot(std::string_view name);
 // case, "*" filling the rest of its field with "?". "*.b*" -> "????????B??".
 std::string to_fcb_form(std::string_view name);
 
+// True when the FCB form `fcb_name` matches the FCB form `fcb_pattern`:
+// every position is equal or "?" in the pattern (a "?" matches a blank too).
+// Both are 11 characters, as to_fcb_form gives them.
+bool matches_fcb_pattern(std::string_view fcb_name, std::string_view fcb_pattern);
+
 // True when the valid DOS name `name` matches the pattern `pattern` ("*",
 // "?" as DOS reads them: "*.*" matches every name, "*" only names without
 // extension, "NODELIST.*" every extension).
