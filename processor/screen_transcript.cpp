@@ -1,0 +1,22 @@
+#include "processor/screen_transcript.h"
+
+#include <string>
+#include <vector>
+
+namespace dromlex {
+
+void write_screen_transcript(const Screen& screen, std::ostream& out) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    std::string text = screen.text(row, 1, Screen::kCols);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(std::move(text));
+  }
+  std::size_t first = 0;
+  while (first < rows.size() && rows[first].empty()) ++first;
+  std::size_t last = rows.size();
+  while (last > first && rows[last - 1].empty()) --last;
+  for (std::size_t i = first; i < last; ++i) out << rows[i] << '\n';
+}
+
+}  // namespace dromlex
