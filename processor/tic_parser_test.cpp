@@ -98,7 +98,7 @@ TEST(TicParser, LayoutRules) {
        {"X.TIC", "", TicDialect::FileMgr, "ELEVEN", "F", "d, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10", "",
         "1"}},
       {"AllFix: without a replaces line a leading M item is skipped once",
-       tic_text({"Area a", "-", "From 1", "-", "-", "Magic X", "Mfile F.ZIP", "Desc d", "Crc 1"}),
+       tic_text({"Area a", "-", "From 1", "-", "-", "Magic X", "Mxxx F.ZIP", "Desc d", "Crc 1"}),
        {"A.TIC", "", TicDialect::AllFix, "A", "F.ZIP", "d", "", "1"}},
       {"AllFix: a replaces line not followed by M is followed by the file line",
        tic_text({"Area a", "-", "From 1", "-", "-", "Replaces R.ZIP", "File F.ZIP", "Desc d,e",
