@@ -9,4 +9,7 @@ namespace dromlex {
 // accented letters of code page 437 included, stays as it is.
 std::string to_upper_ascii(std::string_view text);
 
+// `text` with the letters A to Z replaced by a to z; every other byte stays.
+std::string to_lower_ascii(std::string_view text);
+
 }  // namespace dromlex

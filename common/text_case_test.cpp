@@ -14,5 +14,9 @@ TEST(TextCase, UpperCasesOnlyAsciiLetters) {
   EXPECT_EQ(to_upper_ascii(std::string("a\0b", 3)), std::string("A\0B", 3));
 }
 
+TEST(TextCase, LowerCasesOnlyAsciiLetters) {
+  EXPECT_EQ(to_lower_ascii("AZ az 09 `{@[\x8E"), "az az 09 `{@[\x8E");
+}
+
 }  // namespace
 }  // namespace dromlex

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -30,21 +31,47 @@ std::string dos_form(char drive, const std::vector<std::string>& components) {
   return text;
 }
 
+// Which of several host spellings of one DOS name (upper case) lookups
+// take: the upper-case spelling, then the lower-case one, then the first
+// in byte order.
+bool preferred_spelling(std::string_view a, std::string_view b, std::string_view dos_name) {
+  auto rank = [&](std::string_view spelling) {
+    if (spelling == dos_name) return 0;
+    return spelling == to_lower_ascii(dos_name) ? 1 : 2;
+  };
+  int rank_a = rank(a);
+  int rank_b = rank(b);
+  return rank_a != rank_b ? rank_a < rank_b : a < b;
+}
+
+bool host_entry_exists(const std::string& dir, std::string_view name) {
+  struct stat st{};
+  return lstat(host_join(dir, name).c_str(), &st) == 0;
+}
+
 // The host spelling of the valid DOS name `name` inside `dir`: the same
-// spelling when it exists (one lstat, the common case), else the entry that
-// equals it without case (the first in byte order when several do).
+// spelling when it exists, else the preferred one that equals it without
+// case. The same, upper-case and lower-case spellings cost one lstat each;
+// only when none exists is the directory read.
 std::optional<std::string> find_host_name(const std::string& dir, std::string_view name) {
   if (!is_valid_dos_name(name)) return std::nullopt;
-  struct stat st{};
-  if (lstat(host_join(dir, name).c_str(), &st) == 0) return std::string(name);
+  std::string wanted = to_upper_ascii(name);
+  std::vector<std::string> spellings{std::string(name)};
+  for (std::string other : {wanted, to_lower_ascii(name)}) {
+    if (std::find(spellings.begin(), spellings.end(), other) == spellings.end()) {
+      spellings.push_back(std::move(other));
+    }
+  }
+  for (const std::string& spelling : spellings) {
+    if (host_entry_exists(dir, spelling)) return spelling;
+  }
   DIR* stream = opendir(dir.c_str());
   if (!stream) return std::nullopt;
-  std::string wanted = to_upper_ascii(name);
   std::optional<std::string> found;
   while (const dirent* entry = readdir(stream)) {
     std::string_view entry_name = entry->d_name;
     if (entry_name.size() != wanted.size() || to_upper_ascii(entry_name) != wanted) continue;
-    if (!found || entry_name < *found) found = std::string(entry_name);
+    if (!found || preferred_spelling(entry_name, *found, wanted)) found = std::string(entry_name);
   }
   closedir(stream);
   return found;
@@ -182,7 +209,7 @@ std::optional<std::string> DosFileSystem::find_entry(const std::string& host_dir
 std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_dir,
                                                       std::string_view pattern) const {
   // Several host names may fold to one DOS name; the one a lookup of that
-  // name finds is the one listed (the upper-case spelling, else the first).
+  // name finds is the one listed.
   std::map<std::string, std::string> host_names;  // DOS name -> host name
   if (DIR* stream = opendir(host_dir.c_str())) {
     std::string fcb_pattern = to_fcb_form(pattern);
@@ -192,9 +219,7 @@ std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_di
       if (!matches_fcb_pattern(to_fcb_form(host_name), fcb_pattern)) continue;
       std::string name = to_upper_ascii(host_name);
       auto [known, added] = host_names.try_emplace(name, host_name);
-      if (!added && known->second != name && (host_name == name || host_name < known->second)) {
-        known->second = host_name;
-      }
+      if (!added && preferred_spelling(host_name, known->second, name)) known->second = host_name;
     }
     closedir(stream);
   }

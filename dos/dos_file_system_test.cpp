@@ -162,7 +162,12 @@ TEST_F(DosFileSystemTest, LookupsIgnoreCaseSameSpellingFirst) {
   tmp.write("c/fd/in/Abcd1234.Tic", "mixed");
   EXPECT_EQ(fs.host_file("\\FD\\IN\\ABCD1234.TIC"), c("/fd/in/ABCD1234.TIC"));
   EXPECT_EQ(fs.host_file("\\FD\\IN\\abcd1234.tic"), c("/fd/in/abcd1234.tic"));
-  EXPECT_EQ(fs.host_file("\\FD\\IN\\aBCD1234.tic"), c("/fd/in/ABCD1234.TIC"));  // first in byte order
+  EXPECT_EQ(fs.host_file("\\FD\\IN\\aBCD1234.tic"), c("/fd/in/ABCD1234.TIC"));  // upper case next
+  tmp.write("c/fd/in/Mixed.Zip", "");
+  tmp.write("c/fd/in/mIXED.zIP", "");
+  EXPECT_EQ(fs.host_file("\\FD\\IN\\MIXED.ZIP"), c("/fd/in/Mixed.Zip"));  // first in byte order
+  tmp.write("c/fd/in/mixed.zip", "");
+  EXPECT_EQ(fs.host_file("\\FD\\IN\\MIXED.ZIP"), c("/fd/in/mixed.zip"));  // lower case before others
 
   auto parts = fs.split("\\fd\\IN\\new     .tic");
   ASSERT_TRUE(parts);
@@ -214,10 +219,13 @@ TEST_F(DosFileSystemTest, ListShowsOneEntryPerDosNameTheOneALookupFinds) {
   tmp.write("c/fd/in/file.zip", "lower");
   tmp.write("c/fd/in/b.tic", "");
   tmp.write("c/fd/in/B.tic", "");
+  tmp.write("c/fd/in/c.TIC", "");
+  tmp.write("c/fd/in/c.tic", "");
   auto entries = fs.list(c("/fd/in"), "*.*");
-  ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(entries[1].host_path, c("/fd/in/B.tic"));
-  EXPECT_EQ(entries[2].host_path, c("/fd/in/FILE.ZIP"));
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[1].host_path, c("/fd/in/b.tic"));
+  EXPECT_EQ(entries[2].host_path, c("/fd/in/c.tic"));
+  EXPECT_EQ(entries[3].host_path, c("/fd/in/FILE.ZIP"));
   for (const auto& entry : entries) {
     EXPECT_EQ(fs.find_entry(c("/fd/in"), entry.name), entry.host_path) << entry.name;
   }
