@@ -1,0 +1,125 @@
+#include "filebase/file_base.h"
+
+#include "common/text_case.h"
+
+namespace dromlex {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// Names are TEXT (ASCII, upper case); everything that may hold 8-bit bytes
+// is a BLOB, so that SQLite never treats it as UTF-8.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS areas ("
+    "  number INTEGER PRIMARY KEY);"
+    "CREATE TABLE IF NOT EXISTS files ("
+    "  area INTEGER NOT NULL REFERENCES areas(number),"
+    "  name TEXT NOT NULL,"
+    "  host_dir BLOB NOT NULL,"
+    "  size INTEGER NOT NULL,"
+    "  date INTEGER NOT NULL,"
+    "  uploader BLOB NOT NULL,"
+    "  description BLOB NOT NULL,"
+    "  PRIMARY KEY (area, name)) WITHOUT ROWID;"
+    "PRAGMA user_version = 1;";
+
+int schema_version(SqliteConnection& db) {
+  SqliteStatement statement(db, "PRAGMA user_version");
+  return statement.step() ? static_cast<int>(statement.column_int(0)) : 0;
+}
+
+}  // namespace
+
+FileBase::FileBase(const std::string& host_path, bool create, int busy_timeout_ms)
+    : db_(host_path, create, busy_timeout_ms) {
+  db_.execute("PRAGMA journal_mode = WAL");
+  db_.execute("PRAGMA synchronous = NORMAL");
+  db_.execute("PRAGMA foreign_keys = ON");
+  create_schema_if_new();
+}
+
+void FileBase::create_schema_if_new() {
+  int version = schema_version(db_);
+  if (version == kSchemaVersion) return;
+  if (version > kSchemaVersion) {
+    throw FileBaseError("the file base was written by a newer rafile");
+  }
+  Transaction transaction(db_, true);
+  if (schema_version(db_) == 0) db_.execute(kSchema);  // another rafile may have won
+  transaction.commit();
+}
+
+FileBase::Transaction::Transaction(SqliteConnection& connection, bool write)
+    : connection_(connection) {
+  connection_.execute(write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+FileBase::Transaction::~Transaction() {
+  if (open_) sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void FileBase::Transaction::commit() {
+  connection_.execute("COMMIT");
+  open_ = false;
+}
+
+bool FileBase::has_area(int area) {
+  SqliteStatement statement(db_, "SELECT 1 FROM areas WHERE number = ?1");
+  return statement.bind(1, area).step();
+}
+
+std::vector<int> FileBase::areas() {
+  SqliteStatement statement(db_, "SELECT number FROM areas ORDER BY number");
+  std::vector<int> numbers;
+  while (statement.step()) numbers.push_back(static_cast<int>(statement.column_int(0)));
+  return numbers;
+}
+
+std::vector<FileEntry> FileBase::entries(int area) {
+  SqliteStatement statement(db_,
+                            "SELECT name, host_dir, size, date, uploader, description "
+                            "FROM files WHERE area = ?1 ORDER BY name");
+  statement.bind(1, area);
+  std::vector<FileEntry> found;
+  while (statement.step()) {
+    FileEntry entry;
+    entry.area = area;
+    entry.name = statement.column_bytes(0);
+    entry.host_dir = statement.column_bytes(1);
+    entry.size = static_cast<std::uint64_t>(statement.column_int(2));
+    entry.date = static_cast<std::time_t>(statement.column_int(3));
+    entry.uploader = statement.column_bytes(4);
+    entry.description = statement.column_bytes(5);
+    found.push_back(std::move(entry));
+  }
+  return found;
+}
+
+void FileBase::add_area(int area) {
+  SqliteStatement(db_, "INSERT OR IGNORE INTO areas (number) VALUES (?1)").bind(1, area).run();
+}
+
+void FileBase::put(const FileEntry& entry) {
+  SqliteStatement statement(db_,
+                            "INSERT OR REPLACE INTO files "
+                            "(area, name, host_dir, size, date, uploader, description) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  statement.bind(1, entry.area)
+      .bind_text(2, to_upper_ascii(entry.name))
+      .bind_blob(3, entry.host_dir)
+      .bind(4, static_cast<std::int64_t>(entry.size))
+      .bind(5, static_cast<std::int64_t>(entry.date))
+      .bind_blob(6, entry.uploader)
+      .bind_blob(7, entry.description)
+      .run();
+}
+
+void FileBase::remove(int area, const std::string& name) {
+  SqliteStatement(db_, "DELETE FROM files WHERE area = ?1 AND name = ?2")
+      .bind(1, area)
+      .bind_text(2, to_upper_ascii(name))
+      .run();
+}
+
+}  // namespace dromlex

@@ -1,0 +1,81 @@
+#pragma once
+// The board's file base: the SQLite database FILEBASE.DB with the file-base
+// areas (by number) and the files entered in them. The BBS reads the same
+// database while we write it, so the database runs in WAL mode: readers
+// never block the writer, and commits are not flushed to disk one by one
+// (synchronous=NORMAL: a crash may lose the last commits, never corrupt the
+// base). A lock held by another writer is waited for up to the busy timeout,
+// then FileBaseError says the base is locked.
+//
+// Every change is made inside a Transaction; a Transaction that is not
+// committed is rolled back, so a failed command changes nothing.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "filebase/sqlite_statement.h"  // FileBaseError
+
+namespace dromlex {
+
+// One file of the file base.
+struct FileEntry {
+  int area = 0;
+  std::string name;         // 8.3 DOS name, upper case; unique within its area
+  std::string host_dir;     // host directory the file lies in
+  std::uint64_t size = 0;   // bytes
+  std::time_t date = 0;     // modification time, seconds since the epoch
+  std::string uploader;     // empty when none was given
+  std::string description;  // bytes exactly as imported (code page 437)
+};
+
+class FileBase {
+ public:
+  static constexpr const char* kFileName = "FILEBASE.DB";
+  static constexpr int kDefaultBusyTimeoutMs = 5000;
+
+  // Opens the file base at `host_path`; when `create` is set a missing one is
+  // created with an empty schema, otherwise a missing one is a
+  // FileBaseError. Waits up to `busy_timeout_ms` for another writer's lock.
+  FileBase(const std::string& host_path, bool create,
+           int busy_timeout_ms = kDefaultBusyTimeoutMs);
+
+  // One change, or one consistent read. A write transaction takes the write
+  // lock at once (waiting up to the busy timeout); commit() makes the change,
+  // destruction without it rolls it back.
+  class Transaction {
+   public:
+    Transaction(SqliteConnection& connection, bool write);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+   private:
+    SqliteConnection& connection_;
+    bool open_ = true;
+  };
+  Transaction begin() { return Transaction(db_, true); }
+  Transaction begin_read() { return Transaction(db_, false); }
+
+  bool has_area(int area);
+  std::vector<int> areas();  // ascending
+  // The files of `area`, sorted by name.
+  std::vector<FileEntry> entries(int area);
+
+  // Makes `area` known (nothing when it is already).
+  void add_area(int area);
+  // Enters `entry` in its area (which must be known), replacing the entry
+  // of the same name without case.
+  void put(const FileEntry& entry);
+  // Removes the entry `name` (without case) from `area`; nothing when absent.
+  void remove(int area, const std::string& name);
+
+ private:
+  void create_schema_if_new();
+
+  SqliteConnection db_;
+};
+
+}  // namespace dromlex

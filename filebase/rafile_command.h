@@ -1,0 +1,41 @@
+#pragma once
+// rafile, the file-base utility, as an in-process program over the shared
+// DOS file system. The file base is FILEBASE.DB in the current directory.
+//
+//   rafile import AREA LIST [/UNAME]  enters every file of the import list
+//                                      (see import_list.h) in area AREA, with
+//                                      the size and date of the file beside
+//                                      the list and NAME as its uploader; an
+//                                      entry of the same name is replaced
+//   rafile kill NAME AREA              removes the files matching NAME (a DOS
+//                                      name or wildcard pattern) from area
+//                                      AREA and from disk
+//   rafile list [AREA]                 prints the file base (one area or all)
+//                                      in the FILES.BBS layout
+//   rafile --help                      prints the usage
+//
+// Exit codes: 0 done; 1 bad input (unknown command, bad area number, missing
+// list or file, unknown area, no matching file, a file that cannot be
+// deleted); 2 the file base cannot be used (locked by another program past
+// the wait, damaged, not writable). Bad input changes nothing.
+
+#include "dos/command_interpreter.h"
+#include "filebase/file_base.h"
+
+namespace dromlex {
+
+inline constexpr int kRafileOk = 0;
+inline constexpr int kRafileBadInput = 1;
+inline constexpr int kRafileFileBaseFailed = 2;
+
+struct RafileOptions {
+  // How long a lock held by another writer is waited for.
+  int busy_timeout_ms = FileBase::kDefaultBusyTimeoutMs;
+};
+
+// args[0] is the name as typed; DOS paths are resolved through call.fs;
+// messages go to call.output, errors to call.error_output.
+int run_rafile(InProcessCall& call, const RafileOptions& options);
+int run_rafile(InProcessCall& call);
+
+}  // namespace dromlex

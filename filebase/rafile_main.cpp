@@ -1,0 +1,46 @@
+// rafile: the file-base utility as a program of its own. The DOS drives come
+// from DOS_DRIVES, the current directory from the host working directory;
+// the arguments are the DOS command tail split at blanks.
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/dos_error.h"
+#include "dos/dos_file_system.h"
+#include "filebase/rafile_command.h"
+
+namespace {
+
+void write_all(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+// The arguments as DOS splits a command tail: at blanks, whatever quoting the
+// host shell did ("/UJohn Doe" as one argument is two DOS arguments).
+std::vector<std::string> dos_arguments(int argc, char** argv) {
+  std::vector<std::string> args{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    std::istringstream words(argv[i]);
+    for (std::string word; words >> word;) args.push_back(word);
+  }
+  return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    dromlex::DosFileSystem fs = dromlex::DosFileSystem::from_environment();
+    dromlex::InProcessCall call{dos_arguments(argc, argv), fs, {}, {}, {}};
+    int status = dromlex::run_rafile(call);
+    write_all(stdout, call.output);
+    write_all(stderr, call.error_output);
+    return status;
+  } catch (const dromlex::DosError& error) {
+    write_all(stderr, std::string("rafile: ") + error.what() + "\n");
+    return dromlex::kRafileBadInput;
+  }
+}
