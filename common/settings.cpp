@@ -1,0 +1,110 @@
+#include "common/settings.h"
+
+#include <array>
+
+#include "common/dos_error.h"
+
+namespace dromlex {
+namespace {
+
+inline constexpr const char* kSeparator = "---";
+
+// When a setting's line is in the file, judged on the values before it.
+using Presence = bool (*)(const Settings&);
+
+bool always(const Settings&) { return true; }
+bool with_scanner(const Settings& s) { return s.virus_scanner != "NONE"; }
+bool with_nodediff(const Settings& s) { return s.nodediff_enabled == "Y"; }
+bool with_ext1(const Settings& s) { return s.ext1_enabled == "Y"; }
+bool with_ext2(const Settings& s) { return s.ext1_enabled == "Y" && s.ext2_enabled == "Y"; }
+
+struct SettingLine {
+  std::string Settings::*value;
+  Presence present;
+  bool directory;  // loses one trailing backslash on reading
+};
+
+// The settings part, line by line in file order.
+constexpr std::array<SettingLine, 21> kSettingLines{{
+    {&Settings::log_level, always, false},
+    {&Settings::file_mode, always, false},
+    {&Settings::virus_scanner, always, false},
+    {&Settings::scanner_path, with_scanner, true},
+    {&Settings::uploaded_by_enabled, always, false},
+    {&Settings::remove_replaced, always, false},
+    {&Settings::nodediff_enabled, always, false},
+    {&Settings::nodediff_archiver, with_nodediff, false},
+    {&Settings::nodediff_delete, with_nodediff, false},
+    {&Settings::nodediff_dir, with_nodediff, true},
+    {&Settings::import_file_id_diz, always, false},
+    {&Settings::archiver_path, always, true},
+    {&Settings::inbound_path, always, true},
+    {&Settings::ext1_enabled, always, false},
+    {&Settings::ext1_path, with_ext1, true},
+    {&Settings::ext1_name, with_ext1, false},
+    {&Settings::ext1_args, with_ext1, false},
+    {&Settings::ext2_enabled, with_ext1, false},
+    {&Settings::ext2_path, with_ext2, true},
+    {&Settings::ext2_name, with_ext2, false},
+    {&Settings::ext2_args, with_ext2, false},
+}};
+
+}  // namespace
+
+std::string remove_trailing_backslash(std::string value) {
+  if (!value.empty() && value.back() == '\\') value.pop_back();
+  return value;
+}
+
+Settings read_settings(TextReader& cfg) {
+  Settings settings;
+  for (const SettingLine& line : kSettingLines) {
+    if (!line.present(settings)) continue;
+    std::string value = cfg.read_item();
+    settings.*line.value = line.directory ? remove_trailing_backslash(std::move(value)) : value;
+  }
+  return settings;
+}
+
+Settings read_settings(FileSystem& fs) {
+  TextReader cfg = TextReader::open(fs, kConfigFileName);
+  return read_settings(cfg);
+}
+
+AreaList find_area_list(TextReader cfg) {
+  Settings settings = read_settings(cfg);
+  bool present = cfg.read_item().starts_with('-');
+  return AreaList{std::move(cfg), settings.uploaded_by_enabled == "Y", present};
+}
+
+std::optional<AreaEntry> read_area_entry(AreaList& list) {
+  if (!list.present || list.reader.at_end()) return std::nullopt;
+  AreaEntry entry;
+  try {
+    entry.area_tag = list.reader.read_item();
+    entry.ra_area_number = list.reader.read_item();
+    if (list.with_uploader) entry.uploader = list.reader.read_item();
+    entry.area_dir = list.reader.read_item();
+  } catch (const DosError&) {
+    // The file ended inside the entry: what was read of it matches nothing,
+    // and nothing follows it.
+    return std::nullopt;
+  }
+  return entry;
+}
+
+void write_settings_part(TextWriter& out, const Settings& settings) {
+  for (const SettingLine& line : kSettingLines) {
+    if (line.present(settings)) out.write_line(settings.*line.value);
+  }
+  out.write_line(kSeparator);
+}
+
+void write_area_entry(TextWriter& out, const AreaEntry& entry, bool with_uploader) {
+  out.write_line(entry.area_tag);
+  out.write_line(entry.ra_area_number);
+  if (with_uploader) out.write_line(entry.uploader);
+  out.write_line(entry.area_dir);
+}
+
+}  // namespace dromlex
