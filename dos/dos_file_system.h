@@ -31,7 +31,8 @@ class DosFileSystem : public FileSystem {
  public:
   // `drives` in the DOS_DRIVES form; empty maps C to "/". Drive roots are
   // made absolute and canonical (realpath) where they exist. The current
-  // drive is the first mapped drive, at its root, until set otherwise.
+  // drive is the first one listed, at its root, until set otherwise. Throws
+  // DosError naming the entry when `drives` is malformed.
   explicit DosFileSystem(std::string_view drives);
 
   // DOS_DRIVES from the environment, the current drive and directory from
@@ -64,21 +65,25 @@ class DosFileSystem : public FileSystem {
   std::optional<std::string> host_file(std::string_view dos_path) const;
 
   // `dos_path` split into its existing host directory and its last
-  // component (blanks before the dot dropped, case as typed). nullopt when
-  // the directory does not exist or the drive is invalid.
+  // component (blanks before the dot dropped, case as typed; empty for a
+  // drive root). nullopt when the directory does not exist or the drive is
+  // invalid. Components that are no valid DOS names are never reached.
   struct Split {
     std::string host_dir;
     std::string name;
   };
   std::optional<Split> split(std::string_view dos_path) const;
 
-  // The host entry of `name` inside `host_dir` (same spelling first, then
-  // without case), or nullopt. Any kind of entry.
+  // The host path of the entry `name` inside `host_dir`, or nullopt; any
+  // kind of entry. The same spelling wins, then the upper-case one, the
+  // lower-case one, and the first other one equal without case in byte
+  // order. nullopt for a name that is no valid DOS name.
   std::optional<std::string> find_entry(const std::string& host_dir, std::string_view name) const;
 
   // Entries of `host_dir` whose names are valid DOS names matching the DOS
   // pattern, regular files and directories only ("." and ".." excluded),
-  // sorted by name. Names are upper case.
+  // sorted by name ("*.*" for all). Names are upper case; of several host
+  // spellings of one name, the one find_entry takes is listed.
   struct Entry {
     std::string name;
     std::string host_path;

@@ -69,6 +69,7 @@ TEST_F(DosFileSystemTest, DrivesAndCanonicalRoots) {
   EXPECT_THROW(other.host_root('E'), DosError);
   EXPECT_THROW(other.set_current_drive('E'), DosError);
 
+  EXPECT_THROW(DosFileSystem("C=/srv;7=/x"), DosError);
   DosFileSystem host_root("");
   EXPECT_EQ(host_root.host_root('C'), "/");
   EXPECT_EQ(host_root.absolute("/srv/fido/in"), "C:\\SRV\\FIDO\\IN");
@@ -173,6 +174,10 @@ TEST_F(DosFileSystemTest, LookupsIgnoreCaseSameSpellingFirst) {
   ASSERT_TRUE(parts);
   EXPECT_EQ(parts->host_dir, c("/fd/in"));
   EXPECT_EQ(parts->name, "new.tic");
+  auto root = fs.split("C:\\");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->host_dir, c());
+  EXPECT_EQ(root->name, "");
   EXPECT_EQ(fs.split("\\NOWHERE\\X.TIC"), std::nullopt);
   EXPECT_EQ(fs.split("E:X.TIC"), std::nullopt);
 }
