@@ -1,0 +1,169 @@
+#include "processor/virus_scan.h"
+
+#include <string>
+
+#include "common/dos_error.h"
+#include "common/text_reader.h"
+#include "common/text_writer.h"
+#include "dos/dos_name.h"
+#include "processor/activity_log.h"
+#include "processor/directory_ops.h"
+#include "processor/scan_batch.h"
+#include "processor/scratch_directory.h"
+#include "processor/screen_layout.h"
+
+namespace dromlex {
+namespace {
+
+void delete_if_present(Run& run, const std::string& name) {
+  try {
+    run.fs.delete_file(name);
+  } catch (const DosError&) {
+  }
+}
+
+// Writes virus.cap (empty) and wrk1.bat; false when either failed.
+bool write_scan_batch(Run& run) {
+  try {
+    TextWriter::open(run.fs, "virus.cap", TextWriter::Mode::write).close();
+    TextWriter batch = TextWriter::open(run.fs, "wrk1.bat", TextWriter::Mode::write);
+    bool first = true;
+    for (const auto& line : scan_batch_lines(run.settings)) {
+      batch.write_line(line);
+      if (first && !scans_with_tbscan(run.settings)) {
+        clear_row(run, 17, 79);
+        show_pieces(run, 17, 21, {{15, "Performing Virus Scan with "}, {14, "F-Prot.Exe"}, {15, "."}});
+      }
+      first = false;
+    }
+    batch.close();
+    return true;
+  } catch (const DosError&) {
+    return false;
+  }
+}
+
+// The first item of virus.cap; empty when it cannot be read or holds none.
+std::string read_scan_result(Run& run) {
+  try {
+    TextReader cap = TextReader::open(run.fs, "virus.cap");
+    if (cap.at_end()) return {};
+    return cap.read_item();
+  } catch (const DosError&) {
+    return {};
+  }
+}
+
+// Back from the scan: redraws the screen, reads the result, empties and
+// removes the scratch directory. Returns the scan result.
+std::string finish_scan(Run& run) {
+  draw_banner(run);
+  show_mode_line(run);
+  enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
+  bool in_scratch = enter_scratch_directory(run);
+  std::string result;
+  if (in_scratch) {
+    delete_if_present(run, "wrk1.bat");
+    result = read_scan_result(run);
+    run.shell.run_command("cd..");
+    run.shell.run_command("echo y|del " + run.settings.inbound_path + "\\wrk\\*.* >dt.cap");
+  }
+  run.shell.run_command("rd wrk");
+  delete_if_present(run, "dt.cap");
+  return result;
+}
+
+// The new name of an infected file as REN "*.V*" gives it, in the form the
+// messages show: the base, ".V" and the last two characters.
+std::string infected_name(const std::string& file_name) {
+  if (file_name.size() < 5) return rename_by_pattern(file_name, "*.V*");
+  return file_name.substr(0, file_name.size() - 4) + ".V" + file_name.substr(file_name.size() - 2);
+}
+
+Next report_virus(Run& run) {
+  const TicRecord& tic = run.tic;
+  std::string new_name = infected_name(tic.file_name);
+  run.counters.virus_tics += 1;
+  run.screen.set_colour(12);
+  run.screen.locate(19, 9);
+  run.screen.print("Your virus Scanner reported there was a virus in " + tic.file_name + "!");
+  show_pieces(run, 20, 21, {{15, "Renaming "}, {14, tic.file_name}, {15, " to "}, {14, new_name}});
+  run.shell.run_command("ren " + tic.file_name + " *.V*");
+  run.shell.run_command("ren " + tic.tic_name + " *.V*");
+  clear_row(run, 19, 79);
+  clear_row(run, 20, 79);
+  std::string scanner = scans_with_tbscan(run.settings) ? "TBSCAN.EXE REPORTED " : "F-PROT.EXE REPORTED ";
+  log_entry(run, LogLevel::always, " !!!    " + scanner + tic.file_name + " WAS INFECTED WITH A VIRUS!!",
+            {"                     RENAMED " + tic.tic_name + " TO " + tic.tic_name.substr(0, 8) + ".VIC.",
+             "                     RENAMED " + tic.file_name + " TO " + new_name + "."});
+  delete_if_present(run, "File_Id.Diz");
+  return Next::rebuild;
+}
+
+void show_rows(Run& run, std::initializer_list<std::pair<int, int>> places,
+               std::initializer_list<std::string_view> texts) {
+  run.screen.set_colour(12);
+  auto text = texts.begin();
+  for (auto [row, col] : places) {
+    run.screen.locate(row, col);
+    run.screen.print(*text++);
+  }
+}
+
+// The three scanner failures: the TIC list goes, the screen and the log say
+// why, and the run is halted; the TIC stays as it is for the next run.
+Next report_failure(Run& run, ScanOutcome outcome) {
+  run.tic_list.reset();
+  delete_if_present(run, "ticfile.dat");
+  bool tbscan = scans_with_tbscan(run.settings);
+  Next next = Next::halt;
+  switch (outcome) {
+    case ScanOutcome::critical_error:
+      show_rows(run, {{19, 17}, {20, 8}, {21, 14}},
+                {"Your virus scanner reported a critical error!!",
+                 "This usually means your scanner couldn't find an important file.",
+                 "Please refer to scanner's documentation to correct.."});
+      log_entry(run, LogLevel::always,
+                std::string("  ?? ") + (tbscan ? "TBScan.Exe " : "F-Prot.Exe ") + "reported a critical error! ",
+                {"               This usually means the scanner couldn't find a needed file.",
+                 "                 Execution halted."});
+      next = Next::halt_keeping_screen;
+      break;
+    case ScanOutcome::self_check_failed:
+      show_rows(run, {{19, 9}, {20, 8}},
+                {"Your virus scanner reported that it failed its own self-check!",
+                 "This means that your copy is bad and -could- be virus infected!!"});
+      log_entry(run, LogLevel::always,
+                std::string("  ?? ") + (tbscan ? "TBScan.exe " : "F-Prot.Exe ") + "failed its own self-check!",
+                {"               The scanner may even be virus infected!", "                 Execution halted."});
+      break;
+    default:
+      show_rows(run, {{19, 12}}, {"F-Prot.Exe reported there was not enough memory to run.."});
+      log_entry(run, LogLevel::always, "  ?? F-Prot.Exe reported there was not enough memory to run.",
+                {"               Execution halted."});
+      break;
+  }
+  delete_if_present(run, "File_Id.Diz");
+  return next;
+}
+
+}  // namespace
+
+std::optional<Next> scan_archive(Run& run) {
+  const Settings& s = run.settings;
+  if (write_scan_batch(run)) run.shell.run_command("wrk1");
+  log_entry(run, LogLevel::one,
+            "  $$ Performing virus scan on contents of " + run.tic.file_name + " with " +
+                (scans_with_tbscan(s) ? "TBScan.Exe." : "F-Prot.Exe."));
+  ScanOutcome outcome = scan_outcome(s, finish_scan(run));
+  switch (outcome) {
+    case ScanOutcome::clean:
+      return std::nullopt;
+    case ScanOutcome::virus:
+      return report_virus(run);
+    default:
+      return report_failure(run, outcome);
+  }
+}
+
+}  // namespace dromlex
