@@ -1,18 +1,39 @@
 #include "processor/file_pipeline.h"
 
+#include <optional>
+
 #include "processor/area_lookup.h"
+#include "processor/diz_extraction.h"
 #include "processor/file_base_import.h"
 #include "processor/file_size.h"
+#include "processor/nodediff.h"
 #include "processor/placement.h"
 #include "processor/file_presence.h"
 #include "processor/replaced_removal.h"
 #include "processor/scan_outcome.h"
 #include "processor/screen_layout.h"
 #include "processor/tic_details.h"
+#include "processor/virus_scan.h"
 
 namespace dromlex {
 
 namespace {
+
+// File_Id.Diz extraction and, when a scanner is set, the scan of what was
+// unpacked. nullopt: on to the outcome step.
+std::optional<Next> extract_and_scan(Run& run) {
+  switch (extract_file_id_diz(run)) {
+    case ExtractionOutcome::not_scanned:
+      return std::nullopt;
+    case ExtractionOutcome::scan:
+      return scan_archive(run);
+    case ExtractionOutcome::unpacker_failed:
+      return Next::end_without_summary;
+    case ExtractionOutcome::no_scratch:
+      return halt_without_scratch_directory(run);
+  }
+  return std::nullopt;
+}
 
 // Area lookup, placement, import and replaced-file removal of a file that
 // passed its scan (or needed none). In DELETE mode the file and its TIC
@@ -36,7 +57,18 @@ Next place_and_register(Run& run) {
 Next run_file_pipeline(Run& run) {
   if (!file_is_present(run) || !determine_file_size(run)) return handle_missing_file(run);
   count_and_log_details(run);
-  show_mode_line(run);
+  switch (handle_nodediff(run)) {
+    case NodeDiffOutcome::deleted:
+      return Next::rebuild;
+    case NodeDiffOutcome::failed:
+      return Next::end_without_summary;
+    case NodeDiffOutcome::kept:
+      break;
+    case NodeDiffOutcome::not_unpacked:
+      show_mode_line(run);
+      if (auto next = extract_and_scan(run)) return *next;
+      break;
+  }
   show_scan_outcome(run);
   return place_and_register(run);
 }
