@@ -301,27 +301,31 @@ TEST_F(DosFileSystemTest, NothingOutsideADriveRootIsReached) {
   EXPECT_EQ(drive_c.find_entry(c("/fd"), ".."), std::nullopt);
 }
 
-// Runs `action` in a child process without root's privileges; true when
-// it exited with status 0.
-bool unprivileged(const std::function<bool()>& action) {
+// Runs `action` in a child process without root's privileges: its result,
+// or nullopt when the privileges cannot be dropped.
+std::optional<bool> unprivileged(const std::function<bool()>& action) {
+  constexpr int kCannotDrop = 2;
   pid_t child = fork();
   if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kCannotDrop);
     _exit(action() ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == kCannotDrop) return std::nullopt;
+  return WEXITSTATUS(status) == 0;
 }
 
 TEST_F(DosFileSystemTest, RefusedPermissionIsAccessDenied) {
   chmod(tmp.path().c_str(), 0755);
   chmod(c("/fd/in").c_str(), 0555);
-  EXPECT_TRUE(unprivileged([&] {
+  std::optional<bool> denied = unprivileged([&] {
     return failure_of([&] { fs.delete_file("\\FD\\IN\\FILE.ZIP"); }) == kAccessDenied;
-  }));
-  EXPECT_TRUE(fs.host_file("\\FD\\IN\\FILE.ZIP"));
+  });
   chmod(c("/fd/in").c_str(), 0755);
+  if (!denied) GTEST_SKIP() << "cannot drop privileges here";
+  EXPECT_TRUE(*denied);
+  EXPECT_TRUE(fs.host_file("\\FD\\IN\\FILE.ZIP"));
 }
 
 TEST_F(DosFileSystemTest, FreeBytes) {
