@@ -4,8 +4,10 @@
 // database while we write it, so the database runs in WAL mode: readers
 // never block the writer, and commits are not flushed to disk one by one
 // (synchronous=NORMAL: a crash may lose the last commits, never corrupt the
-// base). A lock held by another writer is waited for up to the busy timeout,
-// then FileBaseError says the base is locked.
+// base), and closing does not checkpoint: FILEBASE.DB-wal and -shm stay
+// beside it and the log is folded back as it grows. A lock held by another
+// writer is waited for up to the busy timeout, then FileBaseError says the
+// base is locked.
 //
 // Every change is made inside a Transaction; a Transaction that is not
 // committed is rolled back, so a failed command changes nothing.
@@ -38,8 +40,7 @@ class FileBase {
   // Opens the file base at `host_path`; when `create` is set a missing one is
   // created with an empty schema, otherwise a missing one is a
   // FileBaseError. Waits up to `busy_timeout_ms` for another writer's lock.
-  FileBase(const std::string& host_path, bool create,
-           int busy_timeout_ms = kDefaultBusyTimeoutMs);
+  FileBase(const std::string& host_path, bool create, int busy_timeout_ms = kDefaultBusyTimeoutMs);
 
   // One change, or one consistent read. A write transaction takes the write
   // lock at once (waiting up to the busy timeout); commit() makes the change,

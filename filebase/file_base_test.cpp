@@ -10,7 +10,8 @@ namespace dromlex {
 namespace {
 
 FileEntry entry(int area, std::string name, std::string description) {
-  return {area, std::move(name), "/srv/files", 1234, 1700000000, "John Doe", std::move(description)};
+  return {area,       std::move(name), "/srv/files",          1234,
+          1700000000, "John Doe",      std::move(description)};
 }
 
 class FileBaseTest : public ::testing::Test {

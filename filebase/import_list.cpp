@@ -28,7 +28,8 @@ ImportLine parse_line(std::string_view line, std::size_t number) {
   entry.name = std::string(line.substr(0, blank));
   if (blank != std::string_view::npos) entry.description = std::string(line.substr(blank + 1));
   if (!is_valid_dos_name(entry.name)) {
-    throw ImportListError("line " + std::to_string(number) + " of the import list does not "
+    throw ImportListError("line " + std::to_string(number) +
+                          " of the import list does not "
                           "start with a valid file name");
   }
   return entry;

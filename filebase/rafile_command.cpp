@@ -50,7 +50,9 @@ class Rafile {
                                         const std::string& uploader) const;
   // The host path of FILEBASE.DB; `must_exist` makes a missing one bad input.
   std::string base_path(bool must_exist) const;
-  FileBase open_existing() const { return FileBase(base_path(true), false, options_.busy_timeout_ms); }
+  FileBase open_existing() const {
+    return FileBase(base_path(true), false, options_.busy_timeout_ms);
+  }
   // Deletes the file of `entry` from disk: true when it is gone (or was).
   bool delete_from_disk(const FileEntry& entry);
   void say(const std::string& line) { call_.output += line + "\r\n"; }
@@ -61,7 +63,7 @@ class Rafile {
 };
 
 int Rafile::run() {
-  if (args().size() < 2) throw BadInput("no command given\r\n" + std::string(kUsage));
+  if (args().size() < 2) throw BadInput("no command given (rafile --help shows the commands)");
   std::string command = to_upper_ascii(args()[1]);
   if (command == "--HELP" || command == "/?" || command == "-H") {
     call_.output += kUsage;
@@ -126,14 +128,16 @@ std::vector<FileEntry> Rafile::entries_beside(const std::string& list_path, int 
     if (!path || lstat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
       throw BadInput(to_upper_ascii(line.name) + " is not in the directory of the import list");
     }
-    entries.push_back({area, to_upper_ascii(line.name), dir, static_cast<std::uint64_t>(info.st_size),
-                       info.st_mtime, uploader, std::move(line.description)});
+    entries.push_back({area, to_upper_ascii(line.name), dir,
+                       static_cast<std::uint64_t>(info.st_size), info.st_mtime, uploader,
+                       std::move(line.description)});
   }
   return entries;
 }
 
 int Rafile::import() {
-  if (args().size() < 4) throw BadInput("import needs an area and a list: rafile import AREA LIST [/UNAME]");
+  if (args().size() < 4)
+    throw BadInput("import needs an area and a list: rafile import AREA LIST [/UNAME]");
   int area = parse_area(args()[2]);
   std::string uploader = uploader_option();
   std::string list_path;
@@ -150,7 +154,8 @@ int Rafile::import() {
   base.add_area(area);
   for (const FileEntry& entry : entries) base.put(entry);
   transaction.commit();
-  for (const FileEntry& entry : entries) say(entry.name + " imported to area " + std::to_string(area) + ".");
+  for (const FileEntry& entry : entries)
+    say(entry.name + " imported to area " + std::to_string(area) + ".");
   return kRafileOk;
 }
 
@@ -177,14 +182,16 @@ bool Rafile::delete_from_disk(const FileEntry& entry) {
 }
 
 int Rafile::kill() {
-  if (args().size() != 4) throw BadInput("kill needs a file name and an area: rafile kill NAME AREA");
+  if (args().size() != 4)
+    throw BadInput("kill needs a file name and an area: rafile kill NAME AREA");
   const std::string& pattern = args()[2];
   check_kill_name(pattern);
   int area = parse_area(args()[3]);
 
   FileBase base = open_existing();
   FileBase::Transaction transaction = base.begin();
-  if (!base.has_area(area)) throw BadInput("area " + std::to_string(area) + " is not in the file base");
+  if (!base.has_area(area))
+    throw BadInput("area " + std::to_string(area) + " is not in the file base");
   std::vector<FileEntry> matches;
   for (FileEntry& entry : base.entries(area)) {
     if (matches_dos_pattern(entry.name, pattern)) matches.push_back(std::move(entry));
@@ -202,7 +209,8 @@ int Rafile::kill() {
     removed.push_back(entry.name);
   }
   transaction.commit();
-  for (const std::string& name : removed) say(name + " removed from area " + std::to_string(area) + ".");
+  for (const std::string& name : removed)
+    say(name + " removed from area " + std::to_string(area) + ".");
   return status;
 }
 
@@ -214,7 +222,8 @@ int Rafile::list() {
   FileBase base = open_existing();
   FileBase::Transaction snapshot = base.begin_read();
   if (only) {
-    if (!base.has_area(*only)) throw BadInput("area " + std::to_string(*only) + " is not in the file base");
+    if (!base.has_area(*only))
+      throw BadInput("area " + std::to_string(*only) + " is not in the file base");
     call_.output += files_bbs_lines(base.entries(*only));
     return kRafileOk;
   }

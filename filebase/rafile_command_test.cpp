@@ -10,7 +10,9 @@ namespace {
 
 class RafileCommandTest : public ::testing::Test {
  protected:
-  std::vector<FileEntry> entries(int area) { return FileBase(board_.base_path(), false).entries(area); }
+  std::vector<FileEntry> entries(int area) {
+    return FileBase(board_.base_path(), false).entries(area);
+  }
 
   // GAME.ZIP and TOOL.ARJ in area 12, NODELIST.* and NODEDIFF.123 in area 12,
   // a NODELIST.123 of area 7 elsewhere.
@@ -118,7 +120,8 @@ TEST_F(RafileCommandTest, KillsEveryMatchOfAPatternInThatAreaOnly) {
   fill_base();
   RafileResult result = board_.run("rafile kill NODELIST.* 12");
   EXPECT_EQ(result.status, 0) << result.error_output;
-  EXPECT_EQ(result.output, "NODELIST.123 removed from area 12.\r\nNODELIST.130 removed from area 12.\r\n");
+  EXPECT_EQ(result.output,
+            "NODELIST.123 removed from area 12.\r\nNODELIST.130 removed from area 12.\r\n");
   EXPECT_FALSE(board_.exists("FILES/GAMES/NODELIST.123"));
   EXPECT_FALSE(board_.exists("FILES/GAMES/nodelist.130"));
   EXPECT_TRUE(board_.exists("FILES/GAMES/NODEDIFF.123"));
@@ -148,27 +151,46 @@ TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
   };
   const std::vector<BadCase> cases = {
       {"rafile", "rafile: no command given\r\n"},
-      {"rafile move GAME.ZIP 12", "rafile: unknown command move (rafile --help shows the commands)\r\n"},
-      {"rafile import", "rafile: import needs an area and a list: rafile import AREA LIST [/UNAME]\r\n"},
-      {"rafile import 1x C:\\FILES\\GAMES\\WRK.BBS", "rafile: the area must be a number from 1 to 65535, not 1x\r\n"},
-      {"rafile import 0 C:\\FILES\\GAMES\\WRK.BBS", "rafile: the area must be a number from 1 to 65535, not 0\r\n"},
-      {"rafile import 65536 C:\\FILES\\GAMES\\WRK.BBS", "rafile: the area must be a number from 1 to 65535, not 65536\r\n"},
-      {"rafile import -3 C:\\FILES\\GAMES\\WRK.BBS", "rafile: the area must be a number from 1 to 65535, not -3\r\n"},
-      {"rafile import 12 C:\\FILES\\GAMES\\NONE.BBS", "rafile: cannot read the import list C:\\FILES\\GAMES\\NONE.BBS: File not found\r\n"},
-      {"rafile import 12 C:\\NOWHERE\\WRK.BBS", "rafile: cannot read the import list C:\\NOWHERE\\WRK.BBS: Path not found\r\n"},
-      {"rafile import 12 C:\\FILES\\GAMES\\ONLYLIST.BBS", "rafile: MISSING.ZIP is not in the directory of the import list\r\n"},
-      {"rafile import 12 C:\\FILES\\GAMES\\HALFGOOD.BBS", "rafile: MISSING.ZIP is not in the directory of the import list\r\n"},
-      {"rafile import 12 C:\\FILES\\GAMES\\BADNAME.BBS", "rafile: line 2 of the import list does not start with a valid file name\r\n"},
-      {"rafile import 12 C:\\FILES\\GAMES\\EMPTY.BBS", "rafile: the import list C:\\FILES\\GAMES\\EMPTY.BBS holds no files\r\n"},
-      {"rafile import 12 C:\\FILES\\GAMES\\HALFGOOD.BBS /XJohn", "rafile: unknown option /XJohn (only /UNAME is known)\r\n"},
-      {"rafile kill GAME.ZIP", "rafile: kill needs a file name and an area: rafile kill NAME AREA\r\n"},
-      {"rafile kill C:\\FILES\\GAMES\\GAME.ZIP 12", "rafile: kill takes a file name without drive or directory, not C:\\FILES\\GAMES\\GAME.ZIP\r\n"},
-      {"rafile kill ..\\GAME.ZIP 12", "rafile: kill takes a file name without drive or directory, not ..\\GAME.ZIP\r\n"},
-      {"rafile kill ../GAME.ZIP 12", "rafile: kill takes a file name without drive or directory, not ../GAME.ZIP\r\n"},
+      {"rafile move GAME.ZIP 12",
+       "rafile: unknown command move (rafile --help shows the commands)\r\n"},
+      {"rafile import",
+       "rafile: import needs an area and a list: rafile import AREA LIST [/UNAME]\r\n"},
+      {"rafile import 1x C:\\FILES\\GAMES\\WRK.BBS",
+       "rafile: the area must be a number from 1 to 65535, not 1x\r\n"},
+      {"rafile import 0 C:\\FILES\\GAMES\\WRK.BBS",
+       "rafile: the area must be a number from 1 to 65535, not 0\r\n"},
+      {"rafile import 65536 C:\\FILES\\GAMES\\WRK.BBS",
+       "rafile: the area must be a number from 1 to 65535, not 65536\r\n"},
+      {"rafile import -3 C:\\FILES\\GAMES\\WRK.BBS",
+       "rafile: the area must be a number from 1 to 65535, not -3\r\n"},
+      {"rafile import 12 C:\\FILES\\GAMES\\NONE.BBS",
+       "rafile: cannot read the import list C:\\FILES\\GAMES\\NONE.BBS: File not found\r\n"},
+      {"rafile import 12 C:\\NOWHERE\\WRK.BBS",
+       "rafile: cannot read the import list C:\\NOWHERE\\WRK.BBS: Path not found\r\n"},
+      {"rafile import 12 C:\\FILES\\GAMES\\ONLYLIST.BBS",
+       "rafile: MISSING.ZIP is not in the directory of the import list\r\n"},
+      {"rafile import 12 C:\\FILES\\GAMES\\HALFGOOD.BBS",
+       "rafile: MISSING.ZIP is not in the directory of the import list\r\n"},
+      {"rafile import 12 C:\\FILES\\GAMES\\BADNAME.BBS",
+       "rafile: line 2 of the import list does not start with a valid file name\r\n"},
+      {"rafile import 12 C:\\FILES\\GAMES\\EMPTY.BBS",
+       "rafile: the import list C:\\FILES\\GAMES\\EMPTY.BBS holds no files\r\n"},
+      {"rafile import 12 C:\\FILES\\GAMES\\HALFGOOD.BBS /XJohn",
+       "rafile: unknown option /XJohn (only /UNAME is known)\r\n"},
+      {"rafile kill GAME.ZIP",
+       "rafile: kill needs a file name and an area: rafile kill NAME AREA\r\n"},
+      {"rafile kill C:\\FILES\\GAMES\\GAME.ZIP 12",
+       "rafile: kill takes a file name without drive or directory, not "
+       "C:\\FILES\\GAMES\\GAME.ZIP\r\n"},
+      {"rafile kill ..\\GAME.ZIP 12",
+       "rafile: kill takes a file name without drive or directory, not ..\\GAME.ZIP\r\n"},
+      {"rafile kill ../GAME.ZIP 12",
+       "rafile: kill takes a file name without drive or directory, not ../GAME.ZIP\r\n"},
       {"rafile kill GAME.ZIPX 12", "rafile: GAME.ZIPX is not a valid file name\r\n"},
       {"rafile kill GAME.ZIP 99", "rafile: area 99 is not in the file base\r\n"},
       {"rafile kill GAME.ZIP 7", "rafile: no file GAME.ZIP in area 7\r\n"},
-      {"rafile kill GAME.ZIP twelve", "rafile: the area must be a number from 1 to 65535, not twelve\r\n"},
+      {"rafile kill GAME.ZIP twelve",
+       "rafile: the area must be a number from 1 to 65535, not twelve\r\n"},
       {"rafile list 99", "rafile: area 99 is not in the file base\r\n"},
       {"rafile list 12 13", "rafile: list takes at most an area: rafile list [AREA]\r\n"},
   };
@@ -202,13 +224,16 @@ TEST_F(RafileCommandTest, ALockedBaseIsWaitedForThenReported) {
     FileBase other(board_.base_path(), false);  // the BBS, say, in the middle of a change
     FileBase::Transaction lock = other.begin();
     auto start = std::chrono::steady_clock::now();
-    for (const char* line : {"rafile import 12 C:\\FILES\\GAMES\\WRK.BBS", "rafile kill GAME.ZIP 12"}) {
+    for (const char* line :
+         {"rafile import 12 C:\\FILES\\GAMES\\WRK.BBS", "rafile kill GAME.ZIP 12"}) {
       RafileResult result = board_.run(line, RafileOptions{100});
       EXPECT_EQ(result.status, kRafileFileBaseFailed) << line;
-      EXPECT_EQ(result.error_output, "rafile: the file base is locked by another program; try again later\r\n");
+      EXPECT_EQ(result.error_output,
+                "rafile: the file base is locked by another program; try again later\r\n");
     }
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-    EXPECT_EQ(board_.run("rafile list", RafileOptions{100}).output, before);  // readers are not blocked
+    EXPECT_EQ(board_.run("rafile list", RafileOptions{100}).output,
+              before);  // readers are not blocked
   }
   EXPECT_EQ(board_.list(), before);
   EXPECT_TRUE(board_.exists("FILES/GAMES/GAME.ZIP"));
@@ -217,7 +242,9 @@ TEST_F(RafileCommandTest, ALockedBaseIsWaitedForThenReported) {
 TEST_F(RafileCommandTest, SqlLookingNamesAndTextsAreData) {
   board_.write("FILES/GAMES/O'HARA.ZIP", "x");
   board_.write("FILES/GAMES/WRK.BBS", "O'HARA.ZIP '); DROP TABLE files; --\r\n");
-  ASSERT_EQ(board_.run("rafile import 12 C:\\FILES\\GAMES\\WRK.BBS /URobert'); DROP TABLE areas;--").status, 0);
+  ASSERT_EQ(board_.run("rafile import 12 C:\\FILES\\GAMES\\WRK.BBS /URobert'); DROP TABLE areas;--")
+                .status,
+            0);
   EXPECT_EQ(board_.run("rafile list 12").output, "O'HARA.ZIP   '); DROP TABLE files; --\r\n");
   EXPECT_EQ(entries(12)[0].uploader, "Robert'); DROP TABLE areas;--");
   EXPECT_EQ(board_.run("rafile kill O'HARA.ZIP 12").status, 0);

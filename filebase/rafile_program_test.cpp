@@ -20,8 +20,8 @@ class RafileProgramTest : public ::testing::Test {
   int run(std::vector<std::string> args, std::string& out) {
     args.insert(args.begin(), std::string(DROMLEX_BIN_DIR) + "/rafile");
     out.clear();
-    HostResult result = run_host_command({args, board_.host("BBS"), -1, -1, -1, &out,
-                                          std::chrono::seconds(20)});
+    HostResult result =
+        run_host_command({args, board_.host("BBS"), -1, -1, -1, &out, std::chrono::seconds(20)});
     EXPECT_TRUE(result.started);
     return result.exit_code;
   }

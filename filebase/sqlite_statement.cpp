@@ -2,8 +2,7 @@
 
 namespace dromlex {
 
-SqliteConnection::SqliteConnection(const std::string& host_path, bool create,
-                                   int busy_timeout_ms) {
+SqliteConnection::SqliteConnection(const std::string& host_path, bool create, int busy_timeout_ms) {
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   int result = sqlite3_open_v2(host_path.c_str(), &db_, flags, nullptr);
   if (result != SQLITE_OK) {
@@ -33,8 +32,7 @@ void SqliteConnection::check(int result, const char* what) const {
 
 SqliteStatement::SqliteStatement(SqliteConnection& connection, const char* sql)
     : connection_(connection) {
-  connection_.check(sqlite3_prepare_v2(connection_.handle(), sql, -1, &statement_, nullptr),
-                    sql);
+  connection_.check(sqlite3_prepare_v2(connection_.handle(), sql, -1, &statement_, nullptr), sql);
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
@@ -45,8 +43,8 @@ SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
 }
 
 SqliteStatement& SqliteStatement::bind_text(int index, std::string_view text) {
-  connection_.check(sqlite3_bind_text(statement_, index, text.data(),
-                                      static_cast<int>(text.size()), SQLITE_TRANSIENT),
+  connection_.check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                                      SQLITE_TRANSIENT),
                     "bind");
   return *this;
 }
