@@ -150,7 +150,7 @@ TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
     const char* message;
   };
   const std::vector<BadCase> cases = {
-      {"rafile", "rafile: no command given\r\n"},
+      {"rafile", "rafile: no command given (rafile --help shows the commands)\r\n"},
       {"rafile move GAME.ZIP 12",
        "rafile: unknown command move (rafile --help shows the commands)\r\n"},
       {"rafile import",
