@@ -13,6 +13,7 @@
 // the one named after the archive) and leaves only regular files there;
 // every tool runs with /dev/null as input and under a time limit.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,11 +31,14 @@ struct AdapterCall {
   // ClamAV database files there.
   std::string program_host_dir;
   std::string output;             // what the tool printed, for the console or a redirection
+  // How long the tool may run before it is killed; zero keeps the adapter's
+  // own limit (minutes: long enough for a large archive or a full database).
+  std::chrono::milliseconds time_limit{0};
 };
 
 struct AdapterResult {
   bool started = true;  // false: the Linux tool is missing or could not be started
-  int exit_code = 0;
+  int exit_code = 0;    // the errorlevel; non-zero whenever started is false
 };
 
 // True for PKUNZIP, PKUNPAK, ARJ, LHA, TBSCAN and F-PROT (upper case, no extension).
