@@ -60,7 +60,7 @@ void draw_check_picture(Screen& screen) {
   draw_colour_pairs(screen);
   screen.set_colour(11);
   screen.locate(22, 1);
-  screen.print("Press keys to see them; E enters a line, Q ends.");
+  screen.print("Press keys to see them; E enters a line, P runs a program, Q ends.");
 }
 
 void echo_key(Screen& screen, int count, const Key& key) {
@@ -69,12 +69,14 @@ void echo_key(Screen& screen, int count, const Key& key) {
   screen.print("Key " + std::to_string(count) + ": " + key_name(key));
 }
 
-void run_screen_check(Screen& screen, Keyboard& keyboard) {
+void run_screen_check(Screen& screen, Keyboard& keyboard,
+                      const std::function<void()>& outside_program) {
   draw_check_picture(screen);
   for (int count = 1;; ++count) {
     Key key = keyboard.wait();
     echo_key(screen, count, key);
     if (key.is('Q') || key.is('q')) return;
+    if ((key.is('P') || key.is('p')) && outside_program) outside_program();
     if (key.is('E') || key.is('e')) {
       clear_row(screen, kKeyEchoRow + 1);
       screen.set_colour(14);

@@ -4,6 +4,8 @@
 // expect. Kept here so that tests can build the same picture in memory and
 // compare it with what a terminal shows.
 
+#include <functional>
+
 #include "common/keyboard.h"
 #include "common/screen.h"
 
@@ -25,7 +27,10 @@ void echo_key(Screen& screen, int count, const Key& key);
 
 // Runs the check: draws the picture, then echoes every key until Q or q.
 // E opens a line entry on row 24 (colour 14) and shows the entered text
-// between brackets on row 25.
-void run_screen_check(Screen& screen, Keyboard& keyboard);
+// between brackets on row 25. P calls `outside_program` when there is one
+// (the program hands the terminal to an outside program and takes it
+// back).
+void run_screen_check(Screen& screen, Keyboard& keyboard,
+                      const std::function<void()>& outside_program = {});
 
 }  // namespace dromlex

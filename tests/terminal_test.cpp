@@ -38,7 +38,11 @@ std::string run_output(const std::string& command) {
   return out;
 }
 
-std::string shell_quoted(const std::string& text) { return "'" + text + "'"; }
+std::string shell_quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
 
 bool tmux_available() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
 
@@ -146,10 +150,12 @@ class TmuxSession {
   // Runs screencheck with TERM=`term` in a rows x cols pane, then records
   // the terminal's modes in stty.txt once it has ended; the pane stays as
   // the program left it until the session ends.
-  void start(const std::string& term, int cols = 80, int rows = 25) {
+  // `outside` is the outside program that P starts, as shell words.
+  void start(const std::string& term, int cols = 80, int rows = 25,
+             const std::string& outside = "") {
     std::string program = std::string(DROMLEX_BIN_DIR) + "/screencheck";
     std::string command = "env TERM=" + term + " " + shell_quoted(program) + " " +
-                          shell_quoted(path("pid").string()) + "; stty -a >" +
+                          shell_quoted(path("pid").string()) + " " + outside + "; stty -a >" +
                           shell_quoted(path("stty.txt").string()) + "; exec sleep 60";
     run_output(tmux() + " -f " + shell_quoted(path("tmux.conf").string()) + " new-session -d -x " +
                std::to_string(cols) + " -y " + std::to_string(rows) + " -s t " +
@@ -265,6 +271,24 @@ TEST(TerminalSignals, ModesComeBackWhenASignalEndsTheProgram) {
     ASSERT_TRUE(session.wait_until([&] { return !session.read_file("stty.txt").empty(); }));
     expect_modes_restored(session.read_file("stty.txt"));
   }
+}
+
+TEST(TerminalHandOver, AnOutsideProgramGetsTheRestoredTerminalAndTheScreenComesBack) {
+  if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession session;
+  // The outside program records the modes it got, then draws over the screen.
+  std::string script = "stty -a >" + session.path("handed.txt").string() +
+                       "; printf '\\033[2J\\033[Hforeign'; : >" + session.path("done").string();
+  session.start("xterm-256color", 80, 25, "sh -c " + shell_quoted(script));
+  ASSERT_TRUE(session.wait_for_row(22, "Press keys"));
+  session.send_keys("p");
+  ASSERT_TRUE(session.wait_until([&] { return !session.read_file("handed.txt").empty(); }));
+  expect_modes_restored(session.read_file("handed.txt"));
+  ASSERT_TRUE(session.wait_until([&] { return fs::exists(session.path("done")); }));
+  ASSERT_TRUE(session.wait_for_row(22, "Press keys")) << pane_text(session.capture(), 1);
+  expect_pane_shows(session.capture(), check_picture(), 22, Screen::kCols);
+  session.send_keys("y");
+  EXPECT_TRUE(session.wait_for_row(kKeyEchoRow, "Key 2: Character 121 y"));
 }
 
 TEST(TerminalSize, ASmallTerminalShowsTheScreenClippedAndSaysSo) {
