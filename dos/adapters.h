@@ -4,7 +4,7 @@
 //
 //   PKUNZIP archive [dir]          unzip -j -o -qq -P ''   (unzip)
 //   PKUNPAK archive [dir]          arc eo                  (arc)
-//   ARJ e archive [dir]            arj e -y -+ -i          (arj)
+//   ARJ e archive [dir]            arj e -v -y -+ -i       (arj)
 //   LHA e [switches] archive [dir] lhasa efi               (lhasa)
 //   TBSCAN dir [switches]          clamscan; 0 clean, 4 virus, 2 error
 //   F-PROT dir [switches]          clamscan; 0 clean, 3 virus, 1 error

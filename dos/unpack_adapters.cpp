@@ -27,13 +27,15 @@ struct UnpackerSpec {
 
 // Flat extraction, overwriting, with nothing that can wait for an answer:
 // unzip gets an empty password instead of asking for one on the terminal,
-// arc overwrites (without "o" it loops on its prompt), arj answers yes and
-// ignores ARJ_SW, lhasa forces overwriting.
+// arc overwrites (without "o" it loops on its prompt), arj answers yes,
+// ignores ARJ_SW and reads the volumes that follow (without "-v" it stops
+// after the first volume and reports success on a cut member), lhasa forces
+// overwriting.
 const UnpackerSpec& spec_of(Unpacker unpacker) {
   static const UnpackerSpec specs[] = {
       {"PKUNZIP", false, ".ZIP", "unzip", {"unzip", "-j", "-o", "-q", "-P", ""}},
       {"PKUNPAK", false, ".ARC", "arc", {"arc", "eo"}},
-      {"ARJ", true, ".ARJ", "arj", {"arj", "e", "-y", "-+", "-i"}},
+      {"ARJ", true, ".ARJ", "arj", {"arj", "e", "-v", "-y", "-+", "-i"}},
       {"LHA", true, ".LZH", "lhasa", {"lhasa", "efi"}},
   };
   return specs[static_cast<int>(unpacker)];

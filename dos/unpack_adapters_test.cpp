@@ -63,6 +63,19 @@ class UnpackAdapters : public AdapterBoard {
     return all;
   }
 
+  // 150000 bytes that no archiver can compress, so that volumes of 50 KB
+  // split them.
+  std::string write_noise(const std::string& name) {
+    std::string noise;
+    unsigned x = 1;
+    for (int i = 0; i < 150000; ++i) {
+      x = x * 1103515245 + 12345;
+      noise += static_cast<char>(x >> 23);
+    }
+    tmp.write(name, noise);
+    return noise;
+  }
+
   // True when only regular files are in `dir`.
   static bool only_regular_files(const std::string& dir) {
     for (const auto& [name, kind] : entries_of(dir)) {
@@ -109,6 +122,15 @@ TEST_F(UnpackAdapters, NodeDiffIntoTheDirectoryNamedAfterTheArchive) {
     mkdir(c("NODEDIFF").c_str(), 0755);
     unlink(c("IN/NODEDIFF.A12").c_str());
   }
+}
+
+TEST_F(UnpackAdapters, MultiVolumeArjReadsEveryVolume) {
+  std::string noise = write_noise("src/NOISE.BIN");
+  run_fixture_tool({"arj", "a", "-y", "-v50k", "-m0", c("IN/VOL.ARJ"), "NOISE.BIN"}, tmp.file("src"));
+  ASSERT_TRUE(entries_of(c("IN")).count("VOL.A02"));
+
+  EXPECT_EQ(run("ARJ", {"e", "C:\\IN\\VOL.ARJ"}).exit_code, 0) << output;
+  EXPECT_EQ(tmp.read("c/IN/WRK/NOISE.BIN"), noise);
 }
 
 TEST_F(UnpackAdapters, HostileMemberNamesStayInsideTheTarget) {
@@ -180,6 +202,11 @@ TEST_F(UnpackAdapters, BrokenArchivesFailWithTheToolsOwnText) {
   run_fixture_tool({"zip", "-q", c("IN/GOOD.ZIP"), "DATA.TXT", "File_Id.Diz"}, tmp.file("src"));
   std::string good = tmp.read("c/IN/GOOD.ZIP");
   tmp.write("c/IN/CUT.ZIP", good.substr(0, good.size() / 2));
+  // Multi-volume archives with a volume missing (ARJ) or split (ZIP).
+  write_noise("src/NOISE.BIN");
+  run_fixture_tool({"arj", "a", "-y", "-v50k", "-m0", c("IN/VOL.ARJ"), "NOISE.BIN"}, tmp.file("src"));
+  unlink(c("IN/VOL.A01").c_str());
+  run_fixture_tool({"zip", "-q", "-s", "64k", c("IN/SPLIT.ZIP"), "NOISE.BIN"}, tmp.file("src"));
   std::string garbage;
   for (int i = 0; i < 50; ++i) garbage += "This is no archive at all.\r\n";
   struct Case {
@@ -194,7 +221,8 @@ TEST_F(UnpackAdapters, BrokenArchivesFailWithTheToolsOwnText) {
       {kArj, "EMPTY.ARJ", "-", false},       {kArc, "EMPTY.ARC", "-", true},
       {kLzh, "EMPTY.LZH", "-", true},        {kZip, "JUNK.ZIP", garbage, false},
       {kArj, "JUNK.ARJ", garbage, false},    {kArc, "JUNK.ARC", garbage, false},
-      {kLzh, "JUNK.LZH", garbage, true},
+      {kLzh, "JUNK.LZH", garbage, true},     {kArj, "VOL.ARJ", "", false},
+      {kZip, "SPLIT.ZIP", "", false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.file);
@@ -212,6 +240,8 @@ TEST_F(UnpackAdapters, BrokenArchivesFailWithTheToolsOwnText) {
     }
     EXPECT_TRUE(only_regular_files(c("IN/WRK"))) << output;
     EXPECT_FALSE(entries_of(c("IN/WRK")).count("DATA.TXT")) << output;
+    std::filesystem::remove_all(c("IN/WRK"));
+    mkdir(c("IN/WRK").c_str(), 0755);
   }
 }
 

@@ -6,8 +6,9 @@ archivers refuse to build.
     make_archive.py FORMAT OUT MEMBER...
 
 FORMAT is zip, lzh or arc. Each MEMBER is NAME=TEXT (a regular file holding
-TEXT) or NAME@TARGET (a symbolic link to TARGET; zip and lzh only). Members
-are stored uncompressed.
+TEXT) or NAME@TARGET (a symbolic link to TARGET; zip and lzh only), split at
+the first "=" or "@". Members are stored uncompressed. An LZH link is the
+directory entry "NAME|TARGET" that LHA for Unix writes.
 """
 
 import struct
@@ -71,11 +72,11 @@ def write_arc(out, members):
 
 
 def parse_member(text):
-    if "=" in text:
-        name, value = text.split("=", 1)
-        return name, "file", value.encode()
-    name, target = text.split("@", 1)
-    return name, "link", target.encode()
+    at = min(i for i in (text.find("="), text.find("@"), len(text)) if i >= 0)
+    if at == len(text):
+        raise SystemExit("member without = or @: " + text)
+    kind = "file" if text[at] == "=" else "link"
+    return text[:at], kind, text[at + 1:].encode()
 
 
 def main():
