@@ -33,7 +33,7 @@ struct UnpackerSpec {
 // overwriting.
 const UnpackerSpec& spec_of(Unpacker unpacker) {
   static const UnpackerSpec specs[] = {
-      {"PKUNZIP", false, ".ZIP", "unzip", {"unzip", "-j", "-o", "-q", "-P", ""}},
+      {"PKUNZIP", false, ".ZIP", "unzip", {"unzip", "-j", "-o", "-qq", "-P", ""}},
       {"PKUNPAK", false, ".ARC", "arc", {"arc", "eo"}},
       {"ARJ", true, ".ARJ", "arj", {"arj", "e", "-v", "-y", "-+", "-i"}},
       {"LHA", true, ".LZH", "lhasa", {"lhasa", "efi"}},
