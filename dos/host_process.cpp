@@ -20,8 +20,13 @@ using Clock = std::chrono::steady_clock;
 // Child side: set up the streams and the directory, then exec. Only
 // async-signal-safe calls between fork and exec.
 [[noreturn]] void exec_child(const HostCommand& command, char* const* argv, int in_fd, int out_fd,
-                             int err_fd, int report_fd) {
+                             int err_fd, int report_fd, bool terminal_foreground) {
   setpgid(0, 0);
+  if (terminal_foreground) {  // the parent does it too; whichever runs first
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(in_fd, getpid());
+    signal(SIGTTOU, SIG_DFL);
+  }
   if (in_fd != 0) dup2(in_fd, 0);
   if (out_fd != 1) dup2(out_fd, 1);
   if (err_fd != 2) dup2(err_fd, 2);
@@ -38,6 +43,16 @@ using Clock = std::chrono::steady_clock;
   int e = errno;
   (void)!write(report_fd, &e, sizeof e);
   _exit(127);
+}
+
+// Makes our process group the terminal's foreground again; from the
+// background that would stop us with SIGTTOU, which is ignored meanwhile.
+void take_terminal_foreground(int terminal_fd) {
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGTTOU, &ignore, &previous);
+  tcsetpgrp(terminal_fd, getpgrp());
+  sigaction(SIGTTOU, &previous, nullptr);
 }
 
 int exit_code_of(int status) {
@@ -125,8 +140,14 @@ HostResult run_host_command(const HostCommand& command) {
     return result;
   }
 
+  // A program that reads our terminal must be the terminal's foreground
+  // process group while it runs (its own group would be stopped on reading
+  // it); the terminal comes back to us afterwards.
+  bool terminal_foreground = isatty(in_fd) && tcgetpgrp(in_fd) == getpgrp();
   pid_t pid = fork();
-  if (pid == 0) exec_child(command, argv.data(), in_fd, out_fd, err_fd, report[1]);
+  if (pid == 0) {
+    exec_child(command, argv.data(), in_fd, out_fd, err_fd, report[1], terminal_foreground);
+  }
   close(report[1]);
   if (command.capture) close(capture_pipe[1]);
   if (null_fd >= 0) close(null_fd);
@@ -137,6 +158,7 @@ HostResult run_host_command(const HostCommand& command) {
     return result;
   }
   setpgid(pid, pid);
+  if (terminal_foreground) tcsetpgrp(in_fd, pid);
 
   int child_errno = 0;
   ssize_t got;
@@ -150,6 +172,7 @@ HostResult run_host_command(const HostCommand& command) {
   int status = wait_for_child(pid, command.capture ? capture_pipe[0] : -1, command.capture, deadline,
                               limited, result.timed_out);
   if (command.capture) close(capture_pipe[0]);
+  if (terminal_foreground) take_terminal_foreground(in_fd);
   if (got == static_cast<ssize_t>(sizeof child_errno)) {
     result.errno_value = child_errno;
     return result;  // exec (or chdir) failed: not started

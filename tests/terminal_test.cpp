@@ -276,15 +276,19 @@ TEST(TerminalSignals, ModesComeBackWhenASignalEndsTheProgram) {
 TEST(TerminalHandOver, AnOutsideProgramGetsTheRestoredTerminalAndTheScreenComesBack) {
   if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession session;
-  // The outside program records the modes it got, then draws over the screen.
-  std::string script = "stty -a >" + session.path("handed.txt").string() +
+  // The outside program records the modes it got, reads a line from the
+  // terminal, then draws over the screen.
+  std::string script = "stty -a >" + session.path("handed.txt").string() + "; read line; echo \"$line\" >" +
+                       session.path("typed.txt").string() +
                        "; printf '\\033[2J\\033[Hforeign'; : >" + session.path("done").string();
   session.start("xterm-256color", 80, 25, "sh -c " + shell_quoted(script));
   ASSERT_TRUE(session.wait_for_row(22, "Press keys"));
   session.send_keys("p");
   ASSERT_TRUE(session.wait_until([&] { return !session.read_file("handed.txt").empty(); }));
   expect_modes_restored(session.read_file("handed.txt"));
+  session.send_keys("hello Enter");
   ASSERT_TRUE(session.wait_until([&] { return fs::exists(session.path("done")); }));
+  EXPECT_EQ(session.read_file("typed.txt"), "hello\n");
   ASSERT_TRUE(session.wait_for_row(22, "Press keys")) << pane_text(session.capture(), 1);
   expect_pane_shows(session.capture(), check_picture(), 22, Screen::kCols);
   session.send_keys("y");
