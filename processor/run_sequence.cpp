@@ -16,12 +16,6 @@ namespace dromlex {
 
 namespace {
 
-// Shows a failure's description below whatever the screen holds.
-void show_failure(Run& run, const DosError& failure) {
-  run.screen.set_colour(7);
-  run.screen.print_line(failure.what());
-}
-
 // Start-up step 5: the date line, the separator and the start line, in one
 // opening of the log. An existing log that cannot be opened for appending is
 // never emptied: the run ends instead.
@@ -31,7 +25,7 @@ bool start_log_block(Run& run) {
     append_log(run, {run.start_date, "~~~~~~~~", run.start_time + "  >> Dromlex Firing up."});
     return true;
   } catch (const DosError& failure) {
-    show_failure(run, failure);
+    show_failure_description(run.screen, failure.what());
     return false;
   }
 }
@@ -105,8 +99,8 @@ int run_dromlex(Run& run, std::string_view command_tail) {
   try {
     run.start_dir = capture_current_directory(run, "dir.cap");
   } catch (const DosError& failure) {
-    run.screen.print_line("The start directory could not be determined.");
-    show_failure(run, failure);
+    show_failure_description(run.screen, "The start directory could not be determined:");
+    show_failure_description(run.screen, failure.what());
     return kExitUsageOrConfiguration;
   }
   if (!configure(run)) return kExitUsageOrConfiguration;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp437.h"
+
 namespace dromlex {
 
 void write_screen_transcript(const Screen& screen, std::ostream& out) {
@@ -16,7 +18,7 @@ void write_screen_transcript(const Screen& screen, std::ostream& out) {
   while (first < rows.size() && rows[first].empty()) ++first;
   std::size_t last = rows.size();
   while (last > first && rows[last - 1].empty()) --last;
-  for (std::size_t i = first; i < last; ++i) out << rows[i] << '\n';
+  for (std::size_t i = first; i < last; ++i) out << cp437_to_utf8(rows[i]) << '\n';
 }
 
 }  // namespace dromlex

@@ -10,8 +10,7 @@
 namespace dromlex {
 
 // Writes the rows from the first to the last one that holds anything, each
-// without its trailing blanks and ended by "\n". Characters are written as
-// they are held (code page 437).
+// without its trailing blanks, in UTF-8 and ended by "\n".
 void write_screen_transcript(const Screen& screen, std::ostream& out);
 
 }  // namespace dromlex

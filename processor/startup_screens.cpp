@@ -38,4 +38,10 @@ void show_configuration_screen(Screen& screen) {
   screen.print_line("Please refer to DROMLEX.DOC to correct.");
 }
 
+void show_failure_description(Screen& screen, std::string_view description) {
+  if (screen.cursor_col() != 1) screen.print_line("");
+  screen.set_colour(7);
+  screen.print_line(description);
+}
+
 }  // namespace dromlex
