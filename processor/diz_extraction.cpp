@@ -4,6 +4,7 @@
 
 #include "common/dos_error.h"
 #include "processor/activity_log.h"
+#include "processor/quiet_file_ops.h"
 #include "processor/scratch_directory.h"
 #include "processor/screen_layout.h"
 #include "processor/unpacker_failure.h"
@@ -25,6 +26,8 @@ constexpr ArchiveUnpacker kUnpackers[] = {
     {"LZH", "Lha.Exe.", "\\lha.exe e /n1 /n2 ", false},
 };
 
+// The unpacker for the last three characters of `file_name` (exact
+// comparison), or nullptr for a file that is no such archive.
 const ArchiveUnpacker* unpacker_for(const std::string& file_name) {
   if (file_name.size() < 3) return nullptr;
   std::string extension = file_name.substr(file_name.size() - 3);
@@ -40,34 +43,39 @@ ExtractionOutcome fail(Run& run, const ArchiveUnpacker& unpacker) {
   return ExtractionOutcome::unpacker_failed;
 }
 
+// The scratch directory is not usable (a file named WRK in the inbound
+// directory, or one that cannot be made or entered): nothing is unpacked
+// and nothing emptied. With a scanner the run halts; without one the TIC
+// goes on with its own description.
+ExtractionOutcome without_scratch_directory(Run& run) {
+  if (run.settings.virus_scanner != "NONE") return ExtractionOutcome::no_scratch;
+  log_entry(run, LogLevel::always,
+            "  ?? The scratch directory " + run.settings.inbound_path + "\\wrk could not be made or entered; " +
+                run.tic.file_name + " was not searched for File_Id.Diz.");
+  return ExtractionOutcome::not_scanned;
+}
+
 // Copies a File_Id.Diz found in the scratch directory into the inbound
-// directory and marks it found. Back in the scratch directory afterwards.
-void take_file_id_diz(Run& run) {
-  try {
-    run.fs.path_to_read("File_Id.Diz");
-  } catch (const DosError&) {
-    return;
-  }
+// directory and marks it found. False when the scratch directory could not
+// be entered again afterwards (the inbound directory is then current).
+bool take_file_id_diz(Run& run) {
+  if (!can_open_for_reading(run.fs, "File_Id.Diz")) return true;
   run.diz_found = true;
   run.shell.run_command("cd..");
   run.shell.run_command("copy " + run.settings.inbound_path + "\\Wrk\\File_Id.Diz >file.cap");
-  try {
-    run.fs.delete_file("file.cap");
-  } catch (const DosError&) {
-  }
-  enter_scratch_directory(run);
+  delete_quietly(run.fs, "file.cap");
+  return enter_scratch_directory(run);
 }
 
-// Without a scanner the scratch directory is emptied and removed at once.
+// Without a scanner the scratch directory is emptied and removed at once,
+// from inside it; the inbound directory is current afterwards.
 void remove_scratch_directory(Run& run) {
-  if (in_scratch_directory(run)) {
-    run.shell.run_command("echo y | del *.* >del.cap");
-    try {
-      run.fs.delete_file("del.cap");
-    } catch (const DosError&) {
-    }
-    run.shell.run_command("cd..");
-  }
+  std::optional<std::string> scratch_host = current_scratch_host_directory(run);
+  if (!scratch_host) return;
+  run.shell.run_command("echo y | del *.* >del.cap");
+  delete_quietly(run.fs, "del.cap");
+  remove_hidden_leftovers(run, *scratch_host);
+  run.shell.run_command("cd..");
   run.shell.run_command("rd wrk");
 }
 
@@ -82,11 +90,7 @@ ExtractionOutcome extract_file_id_diz(Run& run) {
 
   show_pieces(run, 17, 17, {{15, "Decompressing "}, {14, tic.file_name}, {15, " ... Please wait ..."}});
   run.shell.run_command("md wrk");
-  if (!enter_scratch_directory(run)) {
-    // A file named WRK, or a directory that cannot be made: nothing is
-    // unpacked and nothing emptied.
-    return scanner ? ExtractionOutcome::no_scratch : ExtractionOutcome::not_scanned;
-  }
+  if (!enter_scratch_directory(run)) return without_scratch_directory(run);
 
   log_entry(run, LogLevel::two, "  -- Decompressing " + tic.file_name + " with " + unpacker->name);
   std::string command = s.archiver_path + unpacker->command + s.inbound_path + "\\" + tic.file_name;
@@ -102,29 +106,14 @@ ExtractionOutcome extract_file_id_diz(Run& run) {
 
   log_entry(run, LogLevel::two, "  @@ Searching " + tic.file_name + " for File_Id.Diz.");
   show_pieces(run, 18, 21, {{15, "Searching "}, {14, tic.file_name}, {15, " for File_id.Diz."}});
-  take_file_id_diz(run);
-
-  if (!scanner) {
-    remove_scratch_directory(run);
-    return ExtractionOutcome::not_scanned;
+  if (!take_file_id_diz(run)) {
+    // Left the scratch directory and could not go back: nothing is emptied
+    // from the wrong place and, with a scanner, nothing is placed unscanned.
+    return scanner ? ExtractionOutcome::no_scratch : ExtractionOutcome::not_scanned;
   }
-  return ExtractionOutcome::scan;
-}
-
-Next halt_without_scratch_directory(Run& run) {
-  run.tic_list.reset();
-  try {
-    run.fs.delete_file("ticfile.dat");
-  } catch (const DosError&) {
-  }
-  run.screen.set_colour(12);
-  run.screen.locate(19, 9);
-  run.screen.print("The scratch directory " + scratch_directory(run) + " could not be made!");
-  log_entry(run, LogLevel::always,
-            "  ?? The scratch directory " + scratch_directory(run) + " could not be made; " +
-                run.tic.file_name + " was not scanned.",
-            {"                 Execution halted."});
-  return Next::halt_keeping_screen;
+  if (scanner) return ExtractionOutcome::scan;
+  remove_scratch_directory(run);
+  return ExtractionOutcome::not_scanned;
 }
 
 }  // namespace dromlex

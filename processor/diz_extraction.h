@@ -11,14 +11,15 @@ enum class ExtractionOutcome {
   not_scanned,      // nothing unpacked, or unpacked for the description alone: outcome step
   scan,             // unpacked, a scanner is set: the scan follows, scratch directory current
   unpacker_failed,  // the unpacker could not be started: the run ends without summary
-  no_scratch,       // the scratch directory could not be made and a scanner is set: halt
+  // The scratch directory could not be made or entered while a scanner is
+  // set: the run halts (halt_without_scratch_directory) so that nothing is
+  // placed unscanned. Without a scanner the TIC goes on without File_Id.Diz
+  // (not_scanned) after an always-level log entry.
+  no_scratch,
 };
 
-// Runs after the mode line, with the inbound directory current.
+// Runs after the mode line, with the inbound directory current. Leaves the
+// inbound directory current except for `scan`.
 ExtractionOutcome extract_file_id_diz(Run& run);
-
-// The halt for an unusable scratch directory while a scanner is set: screen
-// and log say why; nothing is placed unscanned.
-Next halt_without_scratch_directory(Run& run);
 
 }  // namespace dromlex

@@ -61,10 +61,10 @@ NodeDiffOutcome handle_nodediff(Run& run) {
   const TicRecord& tic = run.tic;
   const NodeDiffUnpacker* unpacker = find_unpacker(s.nodediff_archiver);
   if (!unpacker) {
-    // dromcfg offers only the three unpackers; a hand-edited value gets no
+    // dromcfg offers only the three unpackers; a hand-edited value has no
     // command, so the archive travels on as an ordinary file.
     log_entry(run, LogLevel::always,
-              "  ?? " + s.nodediff_archiver + " is no NodeDiff decompressor; " + tic.file_name +
+              "  ?? \"" + s.nodediff_archiver + "\" is no NodeDiff decompressor; " + tic.file_name +
                   " was not decompressed.");
     return NodeDiffOutcome::not_unpacked;
   }

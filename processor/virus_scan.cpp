@@ -8,19 +8,15 @@
 #include "dos/dos_name.h"
 #include "processor/activity_log.h"
 #include "processor/directory_ops.h"
+#include "processor/quiet_file_ops.h"
 #include "processor/scan_batch.h"
 #include "processor/scratch_directory.h"
 #include "processor/screen_layout.h"
+#include "processor/tic_list.h"
+#include "processor/tic_renaming.h"
 
 namespace dromlex {
 namespace {
-
-void delete_if_present(Run& run, const std::string& name) {
-  try {
-    run.fs.delete_file(name);
-  } catch (const DosError&) {
-  }
-}
 
 // Writes virus.cap (empty) and wrk1.bat; false when either failed.
 bool write_scan_batch(Run& run) {
@@ -55,21 +51,28 @@ std::string read_scan_result(Run& run) {
 }
 
 // Back from the scan: redraws the screen, reads the result, empties and
-// removes the scratch directory. Returns the scan result.
+// removes the scratch directory. Returns the scan result (empty when the
+// scratch directory could not be entered again). The emptying command runs
+// from the inbound directory and names the scratch directory by its path;
+// it runs only when that path still leads to the directory just verified.
 std::string finish_scan(Run& run) {
   draw_banner(run);
   show_mode_line(run);
   enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
-  bool in_scratch = enter_scratch_directory(run);
   std::string result;
-  if (in_scratch) {
-    delete_if_present(run, "wrk1.bat");
+  run.shell.run_command("cd wrk");
+  if (std::optional<std::string> scratch_host = current_scratch_host_directory(run)) {
+    std::string scratch = run.fs.current_directory();
+    delete_quietly(run.fs, "wrk1.bat");
     result = read_scan_result(run);
     run.shell.run_command("cd..");
-    run.shell.run_command("echo y|del " + run.settings.inbound_path + "\\wrk\\*.* >dt.cap");
+    if (scratch_directory(run) == scratch) {
+      run.shell.run_command("echo y|del " + run.settings.inbound_path + "\\wrk\\*.* >dt.cap");
+      remove_hidden_leftovers(run, *scratch_host);
+    }
   }
   run.shell.run_command("rd wrk");
-  delete_if_present(run, "dt.cap");
+  delete_quietly(run.fs, "dt.cap");
   return result;
 }
 
@@ -89,15 +92,21 @@ Next report_virus(Run& run) {
   run.screen.print("Your virus Scanner reported there was a virus in " + tic.file_name + "!");
   show_pieces(run, 20, 21, {{15, "Renaming "}, {14, tic.file_name}, {15, " to "}, {14, new_name}});
   run.shell.run_command("ren " + tic.file_name + " *.V*");
-  run.shell.run_command("ren " + tic.tic_name + " *.V*");
+  bool tic_renamed = rename_tic(run, "*.V*");
   clear_row(run, 19, 79);
   clear_row(run, 20, 79);
   std::string scanner = scans_with_tbscan(run.settings) ? "TBSCAN.EXE REPORTED " : "F-PROT.EXE REPORTED ";
   log_entry(run, LogLevel::always, " !!!    " + scanner + tic.file_name + " WAS INFECTED WITH A VIRUS!!",
-            {"                     RENAMED " + tic.tic_name + " TO " + tic.tic_name.substr(0, 8) + ".VIC.",
+            {"                     RENAMED " + tic.tic_name + " TO " + renamed_tic_name(tic.tic_name, "VIC") + ".",
              "                     RENAMED " + tic.file_name + " TO " + new_name + "."});
-  delete_if_present(run, "File_Id.Diz");
-  return Next::rebuild;
+  delete_quietly(run.fs, "File_Id.Diz");
+  if (tic_renamed) return Next::rebuild;
+  // A fresh list would offer the same TIC again, and again: the loop goes
+  // on with the next TIC instead, and the next run meets this one anew.
+  log_entry(run, LogLevel::always,
+            "  ?? Could not rename " + tic.tic_name + " to " + renamed_tic_name(tic.tic_name, "VIC") +
+                "; it stays as it is.");
+  return Next::tic;
 }
 
 void show_rows(Run& run, std::initializer_list<std::pair<int, int>> places,
@@ -110,11 +119,19 @@ void show_rows(Run& run, std::initializer_list<std::pair<int, int>> places,
   }
 }
 
-// The three scanner failures: the TIC list goes, the screen and the log say
-// why, and the run is halted; the TIC stays as it is for the next run.
-Next report_failure(Run& run, ScanOutcome outcome) {
+// What every halt of the scan shares, with the inbound directory current:
+// the TIC list is closed and deleted, and a waiting File_Id.Diz removed. The
+// TIC stays as it is for the next run.
+void stop_scanning(Run& run) {
   run.tic_list.reset();
-  delete_if_present(run, "ticfile.dat");
+  delete_quietly(run.fs, kTicListName);
+  delete_quietly(run.fs, "File_Id.Diz");
+}
+
+// The three scanner failures: the screen and the log say why, and the run
+// is halted.
+Next report_failure(Run& run, ScanOutcome outcome) {
+  stop_scanning(run);
   bool tbscan = scans_with_tbscan(run.settings);
   Next next = Next::halt;
   switch (outcome) {
@@ -143,7 +160,6 @@ Next report_failure(Run& run, ScanOutcome outcome) {
                 {"               Execution halted."});
       break;
   }
-  delete_if_present(run, "File_Id.Diz");
   return next;
 }
 
@@ -164,6 +180,17 @@ std::optional<Next> scan_archive(Run& run) {
     default:
       return report_failure(run, outcome);
   }
+}
+
+Next halt_without_scratch_directory(Run& run) {
+  stop_scanning(run);
+  std::string scratch = run.settings.inbound_path + "\\wrk";
+  show_rows(run, {{19, 9}}, {"The scratch directory " + scratch + " could not be made or entered!"});
+  log_entry(run, LogLevel::always,
+            "  ?? The scratch directory " + scratch + " could not be made or entered; " + run.tic.file_name +
+                " was not scanned.",
+            {"                 Execution halted."});
+  return Next::halt_keeping_screen;
 }
 
 }  // namespace dromlex
