@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "common/command_runner.h"
+#include "dos/command_streams.h"
+#include "dos/dir_listing.h"
 #include "dos/dos_file_system.h"
 #include "dos/program_output.h"
 
@@ -62,20 +64,41 @@ class CommandInterpreter : public CommandRunner {
   // other from standard input, until EXIT or the end of the input.
   void run_interactive();
 
-  // Set by EXIT; the interactive loop and doscmd /C read it.
+  // Set by EXIT (which also ends a running batch file); the interactive
+  // loop and doscmd read it.
   bool exit_requested() const { return exit_requested_; }
 
  private:
+  struct RunningBatch;
+  bool run_line(std::string_view line, CommandInput& input, CommandOutput& output);
+  bool run_stage(std::string_view stage, CommandInput& input, CommandOutput& output);
+  bool run_statement(std::string_view command, CommandInput& input, CommandOutput& output);
+  bool run_shell_command(const std::string& name, std::string_view tail, CommandInput& input,
+                         CommandOutput& output, bool& handled);
+  bool run_outside(const std::string& word, std::string_view tail, CommandInput& input,
+                   CommandOutput& output);
+  bool run_batch(const std::string& host_path, std::vector<std::string> params,
+                 CommandInput& input, CommandOutput& output);
+  int run_in_process(const InProcessProgram& program, std::vector<std::string> args,
+                     CommandInput& input, CommandOutput& output);
+  const InProcessProgram* in_process_program(const std::string& name,
+                                             const std::string& host_path) const;
+  CommandInput default_input() const;
+  std::string prompt() const;
+
   DosFileSystem& fs_;
   Console& console_;
   std::string program_dir_;
   struct Registered {
-    std::string host_path;
+    std::string host_path;  // canonical
     InProcessProgram program;
   };
   std::map<std::string, Registered> in_process_;
+  ListingStyle listing_style_;
   int errorlevel_ = 0;
   bool exit_requested_ = false;
+  bool echo_on_ = true;
+  RunningBatch* batch_ = nullptr;  // the batch file being run, for GOTO and chaining
 };
 
 }  // namespace dromlex

@@ -1,0 +1,136 @@
+#include "dos/program_search.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "common/text_case.h"
+#include "dos/adapters.h"
+#include "dos/dos_name.h"
+#include "dos/host_entry.h"
+#include "dos/path_argument.h"
+
+namespace dromlex {
+namespace {
+
+struct Candidate {
+  std::string name;
+  ProgramLocation::Kind kind;
+};
+
+// The file names a typed command may stand for, in the order they win.
+std::vector<Candidate> candidates_for(const std::string& typed) {
+  using Kind = ProgramLocation::Kind;
+  std::size_t dot = typed.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : to_upper_ascii(typed.substr(dot + 1));
+  std::string stem = typed.substr(0, dot);
+  if (dot == std::string::npos) {
+    return {{typed + ".BAT", Kind::batch}, {typed, Kind::host}, {typed + ".COM", Kind::host},
+            {typed + ".EXE", Kind::host}};
+  }
+  if (extension == "BAT") return {{typed, Kind::batch}};
+  if (extension == "EXE" || extension == "COM") return {{typed, Kind::host}, {stem, Kind::host}};
+  return {{typed, Kind::host}};
+}
+
+bool fits(const std::string& path, ProgramLocation::Kind kind) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return kind == ProgramLocation::Kind::batch || access(path.c_str(), X_OK) == 0;
+}
+
+// The first candidate present in `dir` by exact spelling; with `any_case`,
+// then the first that a host entry equals without case.
+std::optional<ProgramLocation> find_in(const std::string& dir, const std::vector<Candidate>& candidates,
+                                       bool any_case) {
+  for (const Candidate& candidate : candidates) {
+    std::string path = host_join(dir, candidate.name);
+    if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
+  }
+  if (!any_case) return std::nullopt;
+  std::vector<std::string> wanted;
+  for (const Candidate& candidate : candidates) wanted.push_back(to_upper_ascii(candidate.name));
+  std::vector<std::string> found(candidates.size());
+  if (DIR* stream = opendir(dir.c_str())) {
+    while (const dirent* entry = readdir(stream)) {
+      std::string upper = to_upper_ascii(entry->d_name);
+      for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (upper == wanted[i] && (found[i].empty() || found[i] > entry->d_name)) found[i] = entry->d_name;
+      }
+    }
+    closedir(stream);
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (found[i].empty()) continue;
+    std::string path = host_join(dir, found[i]);
+    if (fits(path, candidates[i].kind)) return ProgramLocation{candidates[i].kind, path, "", ""};
+  }
+  return std::nullopt;
+}
+
+// As find_in for a PATH directory: the spelling as typed, lower and upper case.
+std::optional<ProgramLocation> find_on_path(const std::string& dir,
+                                            const std::vector<Candidate>& candidates) {
+  std::vector<Candidate> spellings;
+  for (const Candidate& candidate : candidates) {
+    spellings.push_back(candidate);
+    std::string lower = candidate.name;
+    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    spellings.push_back({lower, candidate.kind});
+    spellings.push_back({to_upper_ascii(candidate.name), candidate.kind});
+  }
+  return find_in(dir, spellings, false);
+}
+
+bool has_directory(std::string_view typed) {
+  return typed.find_first_of("\\/:") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string program_name(std::string_view typed) {
+  std::size_t cut = typed.find_last_of("\\/:");
+  std::string last = drop_blanks_before_dot(cut == std::string_view::npos ? typed : typed.substr(cut + 1));
+  return to_upper_ascii(last.substr(0, last.find('.')));
+}
+
+std::optional<ProgramLocation> find_program(const DosFileSystem& fs, std::string_view typed,
+                                            const std::string& program_dir,
+                                            std::string_view host_path_list) {
+  std::optional<PathArgument> where;
+  std::string name = drop_blanks_before_dot(typed);
+  if (has_directory(typed)) {
+    where = resolve_path_argument(fs, typed);
+    std::size_t cut = typed.find_last_of("\\/:");
+    name = where ? where->name : drop_blanks_before_dot(typed.substr(cut + 1));
+    if (name.empty()) return std::nullopt;
+  }
+  std::vector<Candidate> candidates = candidates_for(name);
+  std::optional<ProgramLocation> found;
+  if (has_directory(typed)) {
+    // A named directory that does not exist holds nothing, but the adapters
+    // need no file of their own.
+    if (where) found = find_in(where->host_dir, candidates, true);
+  } else {
+    found = find_in(fs.host_current_directory(), candidates, true);
+    while (!found && !host_path_list.empty()) {
+      std::size_t colon = host_path_list.find(':');
+      std::string dir(host_path_list.substr(0, colon));
+      host_path_list = colon == std::string_view::npos ? "" : host_path_list.substr(colon + 1);
+      if (!dir.empty()) found = find_on_path(dir, candidates);
+    }
+    if (!found && !program_dir.empty()) found = find_in(program_dir, candidates, true);
+  }
+  std::string upper = program_name(name);
+  if (!found) {
+    if (!is_adapter_name(upper)) return std::nullopt;
+    found = ProgramLocation{ProgramLocation::Kind::adapter, "", "", ""};
+  }
+  found->name = upper;
+  if (where) found->named_dir = where->host_dir;
+  return found;
+}
+
+}  // namespace dromlex

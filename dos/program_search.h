@@ -1,0 +1,41 @@
+#pragma once
+// Where an outside command comes from. A command name, with or without a
+// directory and with or without .EXE, .COM or .BAT, resolves in this order,
+// directory by directory: a batch file NAME.BAT, then a host executable
+// NAME, NAME.COM or NAME.EXE (a typed NAME.EXE also finds the host program
+// NAME). The directories are the one the command names (a DOS path), or for
+// a bare name the current directory, then each host PATH directory, then the
+// directory of the running program. In the DOS directories names are
+// matched without case; in PATH directories the spelling as typed, in lower
+// case and in upper case is tried, which spares a directory scan of
+// /usr/bin for every command. Last come the built-in adapters (PKUNZIP,
+// PKUNPAK, ARJ, LHA, TBSCAN, F-PROT).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_file_system.h"
+
+namespace dromlex {
+
+struct ProgramLocation {
+  enum class Kind { batch, host, adapter };
+  Kind kind = Kind::host;
+  std::string host_path;  // the batch file or the executable; empty for an adapter
+  std::string name;       // upper case without extension: "PKUNZIP"
+  std::string named_dir;  // host directory the command named; empty for a bare name
+};
+
+// nullopt when the command is nowhere. `host_path_list` is the host PATH
+// (":" between directories). Throws DosError(kInvalidDrive) for a name on
+// a drive that is not mapped.
+std::optional<ProgramLocation> find_program(const DosFileSystem& fs, std::string_view typed,
+                                            const std::string& program_dir,
+                                            std::string_view host_path_list);
+
+// The upper-case name of a command without directory and extension:
+// "C:\TBAV\tbscan.exe" gives "TBSCAN".
+std::string program_name(std::string_view typed);
+
+}  // namespace dromlex
