@@ -1,0 +1,362 @@
+// End-to-end runs of build/bin/dromlex on a temporary board: the whole log
+// block, line by line with the time texts masked, the exit status and what
+// the run leaves in the inbound directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/test_board.h"
+
+namespace dromlex::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kStart = {"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up."};
+const std::string kCopyMode =
+    "hh:mm:ss  !! COPY MODE: Files/.TICs stay in inbound directory after processing.";
+const std::string kDeleteMode = "hh:mm:ss  !! DELETE MODE: Files and .TICs are deleted after processing.";
+const std::string kNoConfig =
+    "hh:mm:ss  ?? Dromlex.Cfg was not found in the current directory. Execution halted.";
+
+// The summary block with the numbers as format_number prints them.
+Lines summary(const char* processed, const char* placed, const char* bytes, const char* bad = "0") {
+  return {
+      "hh:mm:ss  !! Process Successfully Completed.",
+      std::string("                 Number of Tics Processed....:  ") + processed + " ",
+      std::string("                 Bad Tics Processed..........:  ") + bad + " ",
+      "                 NodeDiffs Processed.........:  0 ",
+      "                 Tics Reported Virus Infected:  0 ",
+      std::string("                 ") + placed + " File(s) Moved/Copied, Totaling " + bytes + " bytes.",
+      " ",
+      " ",
+  };
+}
+
+const Lines kEmptySummary = summary("0", "0", "0");
+const std::string kNotScanned = "hh:mm:ss  !! Processed files are -not- being scanned for viruses!";
+
+Lines join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// A board with C:\BBS (DROMLEX.CFG, start directory), C:\IN and C:\LOGS.
+class DromlexRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    board.make_dirs("C:\\BBS");
+    board.make_dirs("C:\\IN");
+    board.make_dirs("C:\\LOGS");
+  }
+  TestBoard::Result run(const std::vector<std::string>& args = {"C:\\LOGS\\RUN.LOG"}) {
+    return board.run("dromlex", args, "C:\\BBS");
+  }
+  Lines log() { return mask_times(board.read_lines("C:\\LOGS\\RUN.LOG")); }
+  void copy_fixture(const std::string& name) {
+    std::filesystem::copy_file(std::string(DROMLEX_SOURCE_DIR) + "/processor/testdata/" + name,
+                               board.host("C:\\IN\\" + name));
+  }
+  // Nothing of the run's own is left: no TIC list, no capture file.
+  void expect_tidy() {
+    EXPECT_FALSE(board.exists("C:\\IN\\TICFILE.DAT"));
+    EXPECT_EQ(board.capture_files(), Lines{});
+  }
+
+  TestBoard board;
+};
+
+TEST_F(DromlexRun, EmptyInboundLogsStartModeAndZeroSummary) {
+  board.write_config("C:\\BBS", basic_settings());
+  const auto result = run({"c:\\logs\\run.log"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
+  EXPECT_EQ(board.list("C:\\LOGS"), Lines{"RUN.LOG"});
+  expect_tidy();
+}
+
+TEST_F(DromlexRun, TwoRunsAppendTwoBlocksAndDeleteModeIsAnnounced) {
+  Settings settings = basic_settings();
+  settings.file_mode = "DELETE";
+  settings.log_level = "0";
+  board.write_config("C:\\BBS", settings);
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(run().exit_code, 0);
+  const Lines block = join({kStart, {kDeleteMode}, kEmptySummary});
+  EXPECT_EQ(log(), join({block, block}));
+}
+
+TEST_F(DromlexRun, AnyOtherFileModeIsCopyMode) {
+  Settings settings = basic_settings();
+  settings.file_mode = "delete";
+  board.write_config("C:\\BBS", settings);
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
+}
+
+TEST_F(DromlexRun, WithoutLogPathShowsUsageAndWritesNothing) {
+  board.write_config("C:\\BBS", basic_settings());
+  for (const Lines& args : {Lines{}, Lines{"   "}, Lines{"", ""}}) {
+    const auto result = run(args);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find("Error on Command Line ..."), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("(Example) Dromlex setup"), std::string::npos);
+  }
+  EXPECT_EQ(board.list("C:\\LOGS"), Lines{});
+  EXPECT_EQ(board.list("C:\\IN"), Lines{});
+  EXPECT_EQ(board.list("C:\\BBS"), Lines{"DROMLEX.CFG"});
+}
+
+TEST_F(DromlexRun, ConfigurationFailuresHaltWithTheirLogLine) {
+  struct Case {
+    const char* what;
+    Lines config;  // empty: no DROMLEX.CFG
+    Lines log_after_start;
+  };
+  const Case cases[] = {
+      {"no DROMLEX.CFG", {}, {kNoConfig}},
+      {"DROMLEX.CFG ends inside the settings", {"2", "COPY", "NONE", "N"}, {kNoConfig}},
+      {"the inbound directory is missing",
+       {"2", "COPY", "NONE", "N", "N", "N", "N", "C:\\ARC", "C:\\NOWHERE", "N", "---"},
+       {kCopyMode, kNoConfig}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
+    std::filesystem::remove(board.host("C:\\BBS\\DROMLEX.CFG"));
+    if (!c.config.empty()) board.write_lines("C:\\BBS\\DROMLEX.CFG", c.config);
+    const auto result = run();
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find("DROMLEX.CFG was -not- found in the current directory!"), std::string::npos);
+    EXPECT_EQ(log(), join({kStart, c.log_after_start}));
+    EXPECT_EQ(board.list("C:\\IN"), Lines{});
+    EXPECT_EQ(board.capture_files(), Lines{});
+  }
+}
+
+TEST_F(DromlexRun, LogPathsThroughTheDrives) {
+  board.write_config("C:\\BBS", basic_settings());
+  board.make_dirs("C:\\var\\log");
+  EXPECT_EQ(run({"/var/log/dromlex.log"}).exit_code, 0);
+  EXPECT_EQ(board.list("C:\\var\\log"), Lines{"DROMLEX.LOG"});
+  // A relative path names the same file at every write, wherever the run is.
+  EXPECT_EQ(run({"..\\LOGS\\REL.LOG"}).exit_code, 0);
+  EXPECT_EQ(mask_times(board.read_lines("C:\\LOGS\\REL.LOG")), join({kStart, {kCopyMode}, kEmptySummary}));
+}
+
+TEST_F(DromlexRun, LogThatCannotBeWrittenEndsTheRunAtOnce) {
+  board.write_config("C:\\BBS", basic_settings());
+  board.make_dirs("C:\\LOGS\\RUN.LOG");  // a directory where the log should be
+  auto result = run();
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("Access denied"), std::string::npos) << result.err;
+  result = run({"C:\\NOWHERE\\RUN.LOG"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("Path not found"), std::string::npos) << result.err;
+  EXPECT_EQ(board.list("C:\\IN"), Lines{});
+}
+
+// The four producers' TICs at each log level, their files placed in COPY
+// mode into areas without a file-base number.
+TEST_F(DromlexRun, EachDialectAtEachLogLevel) {
+  for (const char* name : {"ANEWUTIL.TIC", "BGAMES.TIC", "TNODEDIF.TIC", "TUTILS.TIC"}) copy_fixture(name);
+  for (const char* file : {"NEWUTIL.ZIP", "GAMES.ZIP", "NODEDIFF.A45", "ARCVIEW2.ZIP"}) {
+    board.write_file(std::string("C:\\IN\\") + file, std::string(100, 'x'));
+  }
+  std::vector<AreaEntry> areas;
+  for (const char* tag : {"UTIL_DOS", "GAMES", "NODEDIFF", "UTILS"}) {
+    areas.push_back({tag, "", "", std::string("C:\\FILES\\") + tag});
+    board.make_dirs(areas.back().area_dir);
+  }
+  struct Placed {
+    const char* processing;
+    const char* file;
+    const char* description;
+    const char* from;
+    const char* area;
+  };
+  const Placed placed[] = {
+      {"ANEWUTIL.TIC (AllFix)", "NEWUTIL.ZIP", "A new utility", "1:100/10", "UTIL_DOS"},
+      {"BGAMES  .TIC (Filemgr GAMMA/0.31)", "GAMES.ZIP", "Games collection, volume 2", "1:300/1", "GAMES"},
+      {"TNODEDIF.TIC (Tick v2.00)", "NODEDIFF.A45", "Weekly nodelist difference, zone 1", "1:234/5",
+       "NODEDIFF"},
+      {"TUTILS  .TIC (Tick v2.10)", "ARCVIEW2.ZIP", "Archive viewer, lists zip, arj and lzh files",
+       "2:280/100", "UTILS"},
+  };
+  for (const char* level : {"0", "1", "2"}) {
+    SCOPED_TRACE(std::string("log level ") + level);
+    std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
+    for (const char* tag : {"UTIL_DOS", "GAMES", "NODEDIFF", "UTILS"}) {
+      std::filesystem::remove_all(board.host(std::string("C:\\FILES\\") + tag));
+      board.make_dirs(std::string("C:\\FILES\\") + tag);
+    }
+    Settings settings = basic_settings();
+    settings.log_level = level;
+    board.write_config("C:\\BBS", settings, areas);
+    EXPECT_EQ(run().exit_code, 0);
+    Lines want = join({kStart, {kCopyMode}});
+    for (const Placed& tic : placed) {
+      if (std::string(level) == "2") want.push_back(std::string("hh:mm:ss  ** Processing ") + tic.processing);
+      if (std::string(level) != "0") {
+        want.insert(want.end(), {std::string("              File:  ") + tic.file, "              Size:  100 ",
+                                 std::string("              Desc:  ") + tic.description,
+                                 std::string("              From:  ") + tic.from});
+      }
+      want.push_back(kNotScanned);
+      if (std::string(level) != "0") {
+        want.push_back(std::string("hh:mm:ss  %% Copying ") + tic.file + " to C:\\FILES\\" + tic.area + ".");
+      }
+    }
+    want = join({want, summary("4", "4", "400")});
+    EXPECT_EQ(log(), want);
+    EXPECT_EQ(board.list("C:\\IN"), (Lines{"ANEWUTIL.TIC", "ARCVIEW2.ZIP", "BGAMES.TIC", "GAMES.ZIP",
+                                           "NEWUTIL.ZIP", "NODEDIFF.A45", "TNODEDIF.TIC", "TUTILS.TIC"}));
+    expect_tidy();
+  }
+}
+
+// TICs that cannot be read end the TIC loop: the summary is still logged,
+// the TIC keeps its name, the exit status says the run ended early.
+TEST_F(DromlexRun, UnreadableTicsEndTheRunEarly) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string contents;  // empty: a directory of that name
+  };
+  const Case cases[] = {
+      {"truncated", "TTRUNC.TIC", "Area UTILS\r\nOrigin 1:1/1\r\nFrom 1:1/1\r\nFile X.ZIP\r\n"},
+      {"empty", "AEMPTY.TIC", ""},
+      {"a directory", "X.TIC", ""},
+      {"lines ending in LF only", "ALF.TIC", "Area a\nb\nFrom 1\nc\nd\nFile F\nDesc d\nCrc 1\n"},
+      {"Ctrl-Z in the middle", "BZ.TIC", "File F.ZIP\r\nDesc d\r\n\x1a" "Area A\r\nCrc\r\n-\r\nFrom 1\r\n"},
+  };
+  Settings settings = basic_settings();
+  settings.log_level = "2";
+  board.write_config("C:\\BBS", settings);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
+    const std::string path = std::string("C:\\IN\\") + c.name;
+    if (std::string(c.what) == "a directory") {
+      board.make_dirs(path);
+    } else {
+      board.write_file(path, c.contents);
+    }
+    board.write_file("C:\\IN\\ZLATER.TIC", "File F\r\nDesc d\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
+    EXPECT_EQ(run().exit_code, 1);
+    EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
+    EXPECT_TRUE(board.exists(path));
+    EXPECT_TRUE(board.exists("C:\\IN\\ZLATER.TIC"));
+    expect_tidy();
+    std::filesystem::remove_all(board.host(path));
+  }
+}
+
+TEST_F(DromlexRun, HugeAndBinaryTicsNeitherCrashNorHang) {
+  Settings settings = basic_settings();
+  settings.log_level = "0";
+  board.write_config("C:\\BBS", settings, {{"A", "", "", "C:\\FILES\\A"}});
+  board.make_dirs("C:\\FILES\\A");
+  board.write_file("C:\\IN\\F.ZIP", "x");
+  board.write_file("C:\\IN\\BHUGE.TIC", "File F.ZIP\r\nDesc " + std::string(10 << 20, 'x') +
+                                           "\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), join({kStart, {kCopyMode, kNotScanned}, summary("1", "1", "1")}));
+  std::filesystem::remove(board.host("C:\\IN\\BHUGE.TIC"));
+  std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
+
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919 + 13) % 256);
+  board.write_file("C:\\IN\\TBIN.TIC", binary);
+  const auto result = run();
+  EXPECT_TRUE(result.exit_code == 0 || result.exit_code == 1) << result.exit_code;
+  const Lines lines = log();
+  ASSERT_GE(lines.size(), kEmptySummary.size());
+  EXPECT_EQ(lines[lines.size() - kEmptySummary.size()], kEmptySummary[0]);
+  expect_tidy();
+}
+
+// Inbound on drive D, the start directory and the area on C. A TIC whose
+// file is missing is renamed .BIC and the list rebuilt: the mode line is
+// still logged once, and the placed TIC is .TIC again at the end.
+TEST_F(DromlexRun, InboundOnAnotherDrive) {
+  board.add_drive('D');
+  board.make_dirs("D:\\FD\\IN");
+  board.make_dirs("C:\\FILES\\A");
+  Settings settings = basic_settings();
+  settings.inbound_path = "D:\\FD\\IN";
+  board.write_config("C:\\BBS", settings, {{"A", "", "", "C:\\FILES\\A"}});
+  board.write_file("D:\\FD\\IN\\AMISS.TIC", "Area A\r\n-\r\nFrom 1:2/3\r\n-\r\n-\r\nFile GONE.ZIP\r\nDesc d\r\nCrc 1\r\n");
+  board.write_file("D:\\FD\\IN\\BONE.TIC", "File F\r\nDesc d\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
+  board.write_file("D:\\FD\\IN\\F", "12345");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), join({kStart,
+                         {kCopyMode, "hh:mm:ss  ** Processing AMISS   .TIC (AllFix)",
+                          "hh:mm:ss  ?? GONE.ZIP was not found in the inbound directory!",
+                          "                Renamed AMISS   .TIC to AMISS   .BIC.",
+                          "hh:mm:ss  ** Processing BONE    .TIC (Filemgr GAMMA/0.31)",
+                          "              File:  F", "              Size:  5 ", "              Desc:  d",
+                          "              From:  1", kNotScanned, "hh:mm:ss  %% Copying F to C:\\FILES\\A."},
+                         summary("1", "1", "5", "1")}));
+  EXPECT_EQ(board.list("D:\\FD\\IN"), (Lines{"AMISS.BIC", "BONE.TIC", "F"}));
+  EXPECT_EQ(board.list("C:\\FILES\\A"), Lines{"F"});
+  EXPECT_EQ(board.capture_files(), Lines{});
+}
+
+TEST_F(DromlexRun, ExternalUtilitiesRunInTheirDirectories) {
+  board.write_lines("C:\\UTIL\\ONE.BAT", {"@echo off", "cd >WHERE1.TXT", "copy C:\\IN\\ticfile.dat SEEN.DAT"});
+  board.write_lines("C:\\UTIL2\\TWO.BAT", {"@echo off", "cd >WHERE2.TXT"});
+  Settings settings = basic_settings();
+  settings.ext1_enabled = "Y";
+  settings.ext1_path = "C:\\UTIL\\";
+  settings.ext1_name = "ONE.BAT";
+  settings.ext1_args = "";
+  settings.ext2_enabled = "Y";
+  settings.ext2_path = "C:\\UTIL2";
+  settings.ext2_name = "two.bat";
+  settings.ext2_args = "/x";
+  board.write_config("C:\\BBS", settings);
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), join({kStart, {kCopyMode},
+                         {"hh:mm:ss  $$ Calling C:\\UTIL\\ONE.BAT.", "hh:mm:ss  $$ Calling C:\\UTIL2\\two.bat."},
+                         kEmptySummary}));
+  EXPECT_EQ(board.read_lines("C:\\UTIL\\WHERE1.TXT"), Lines{"C:\\UTIL"});
+  EXPECT_TRUE(board.exists("C:\\UTIL\\SEEN.DAT"));  // the TIC list is still there while they run
+  EXPECT_EQ(board.read_lines("C:\\UTIL2\\WHERE2.TXT"), Lines{"C:\\UTIL2"});
+  expect_tidy();
+
+  // Level 1 logs no call; a utility directory that is missing ends the run
+  // early, and the second utility is not started.
+  std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
+  std::filesystem::remove(board.host("C:\\UTIL2\\WHERE2.TXT"));
+  settings.log_level = "1";
+  settings.ext1_path = "C:\\GONE";
+  board.write_config("C:\\BBS", settings);
+  EXPECT_EQ(run().exit_code, 1);
+  EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
+  EXPECT_FALSE(board.exists("C:\\UTIL2\\WHERE2.TXT"));
+  expect_tidy();
+}
+
+TEST_F(DromlexRun, SetupStartsTheConfigurationUtilityBesideDromlex) {
+  const std::string bin = board.root() + "/bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(std::string(DROMLEX_BIN_DIR) + "/dromlex", bin + "/dromlex");
+  auto result = board.run_binary(bin + "/dromlex", {"SetUp"}, "C:\\BBS");
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("dromcfg was not found"), std::string::npos) << result.err;
+
+  std::ofstream(bin + "/dromcfg") << "#!/bin/sh\necho \"configuring in $(pwd)\"\nexit 7\n";
+  std::filesystem::permissions(bin + "/dromcfg", std::filesystem::perms::owner_all);
+  result = board.run_binary(bin + "/dromlex", {"setup"}, "C:\\BBS");
+  EXPECT_EQ(result.exit_code, 7);
+  EXPECT_EQ(result.out, "configuring in " + board.host("C:\\BBS") + "\n");
+  EXPECT_FALSE(board.exists("C:\\BBS\\SETUP"));
+}
+
+}  // namespace
+}  // namespace dromlex::testing
