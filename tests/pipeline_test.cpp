@@ -1,0 +1,345 @@
+// End-to-end runs of dromlex over the file pipeline: presence test, size,
+// detail block, not-scanned notice, area lookup, placement in COPY and
+// DELETE mode, file-base import and replaced-file removal, each checked by
+// the whole activity log (times masked), the board's files and the file base
+// as `rafile list` prints it.
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/number_format.h"
+#include "tests/test_board.h"
+
+namespace dromlex {
+namespace {
+
+using testing::mask_times;
+using testing::TestBoard;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kCopyMode =
+    "hh:mm:ss  !! COPY MODE: Files/.TICs stay in inbound directory after processing.";
+constexpr const char* kDeleteMode =
+    "hh:mm:ss  !! DELETE MODE: Files and .TICs are deleted after processing.";
+constexpr const char* kNotScanned = "hh:mm:ss  !! Processed files are -not- being scanned for viruses!";
+
+struct Totals {
+  int processed = 0;
+  int bad = 0;
+  int placed = 0;
+  long bytes = 0;
+};
+
+// The whole log of one run: its opening, `body`, the summary.
+Lines run_log(const char* mode_line, const Lines& body, const Totals& t) {
+  Lines log = {"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up.", mode_line};
+  log.insert(log.end(), body.begin(), body.end());
+  Lines summary = {
+      "hh:mm:ss  !! Process Successfully Completed.",
+      "                 Number of Tics Processed....: " + format_number(t.processed),
+      "                 Bad Tics Processed..........: " + format_number(t.bad),
+      "                 NodeDiffs Processed.........:  0 ",
+      "                 Tics Reported Virus Infected:  0 ",
+      "                " + format_number(t.placed) + "File(s) Moved/Copied, Totaling" +
+          format_number(static_cast<float>(t.bytes)) + "bytes.",
+      " ",
+      " "};
+  log.insert(log.end(), summary.begin(), summary.end());
+  return log;
+}
+
+// The level-2 lines of a FileMgr TIC that reaches its area: processing line,
+// detail block and the not-scanned notice.
+Lines opening(const std::string& tic, const std::string& file, long size, const std::string& desc) {
+  return {"hh:mm:ss  ** Processing " + tic + " (Filemgr GAMMA/0.31)",
+          "              File:  " + file,
+          "              Size: " + format_number(static_cast<float>(size)),
+          "              Desc:  " + desc,
+          "              From:  2:2/0",
+          kNotScanned};
+}
+
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class PipelineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_.inbound_path = "C:\\IN";
+    settings_.remove_replaced = "Y";
+    for (const char* dir : {"C:\\BBS", "C:\\IN", "C:\\FILES\\GAMES", "C:\\FILES\\UTILS"}) {
+      board_.make_dirs(dir);
+    }
+  }
+
+  // A FileMgr TIC (its name does not begin with T or A) for `file`.
+  void add_tic(const std::string& tic, const std::string& file, const std::string& area,
+               const std::string& desc, const std::string& replaces = "") {
+    Lines lines = {"File " + file};
+    if (!replaces.empty()) lines.push_back("Replaces " + replaces);
+    lines.insert(lines.end(), {"Desc " + desc, "Area " + area, "Crc 1A2B3C4D", "Origin 2:2/0",
+                               "From 2:2/0", "Path 2:2/0 1703246400 Fri Dec 22 12:00:00 2023 UTC"});
+    board_.write_lines("C:\\IN\\" + tic, lines);
+  }
+
+  void add_file(const std::string& dos_path, long size) {
+    board_.write_file(dos_path, std::string(static_cast<std::size_t>(size), 'x'));
+  }
+
+  TestBoard::Result run(const std::map<std::string, std::string>& env = {}) {
+    board_.write_config("C:\\BBS", settings_, areas_);
+    TestBoard::Result result = board_.run("dromlex", {"C:\\BBS\\RUN.LOG"}, "C:\\BBS", env);
+    EXPECT_TRUE(board_.capture_files().empty());
+    return result;
+  }
+
+  Lines log() const { return mask_times(board_.read_lines("C:\\BBS\\RUN.LOG")); }
+
+  // The file base of `area` as `rafile list` prints it, run from C:\BBS.
+  std::string file_base(const std::string& area) const {
+    return board_.run("rafile", {"list", area}, "C:\\BBS").out;
+  }
+
+  // Registers `name` (already in the area directory) in file-base area 1.
+  void import_existing(const std::string& name, const std::string& desc) {
+    board_.write_lines("C:\\FILES\\GAMES\\WRK.BBS", {name + " " + desc});
+    ASSERT_EQ(board_.run("rafile", {"import", "1", "C:\\FILES\\GAMES\\WRK.BBS"}, "C:\\BBS").exit_code, 0);
+    std::filesystem::remove(board_.host("C:\\FILES\\GAMES\\WRK.BBS"));
+  }
+
+  TestBoard board_;
+  Settings settings_ = testing::basic_settings();
+  std::vector<AreaEntry> areas_ = {{"GAMES", "1", "", "C:\\FILES\\GAMES"},
+                                   {"UTILS", "", "", "C:\\FILES\\UTILS\\"}};
+};
+
+TEST_F(PipelineTest, DeleteModeImportsAndKillsAPlainReplacedFile) {
+  settings_.file_mode = "DELETE";
+  add_file("C:\\FILES\\GAMES\\OLD.ZIP", 10);
+  import_existing("OLD.ZIP", "The old game");
+  add_file("C:\\IN\\NEW.ZIP", 1234);
+  add_tic("B0000001.TIC", "NEW.ZIP", "games", "Great game", "OLD.ZIP");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), run_log(kDeleteMode,
+                           opening("B0000001.TIC", "NEW.ZIP", 1234, "Great game") +
+                               Lines{"hh:mm:ss  %% Moving NEW.ZIP to C:\\FILES\\GAMES.",
+                                     "hh:mm:ss  $$ Importing NEW.ZIP to your RemoteAccess filebase.",
+                                     "               Area.......:  1",
+                                     "hh:mm:ss  $$ Killing file OLD.ZIP using Rafile.Exe."},
+                           {1, 0, 1, 1234}));
+  EXPECT_EQ(board_.list("C:\\IN"), Lines{});
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{"NEW.ZIP"});
+  EXPECT_EQ(file_base("1"), "NEW.ZIP      Great game\r\n");
+}
+
+TEST_F(PipelineTest, CopyModeImportsWithUploaderAndKillsByPattern) {
+  // With thousands separators the listing of 123.ZIP (1,123,000 bytes)
+  // holds the item "123", the comparison text of the pattern 123.*.
+  settings_.uploaded_by_enabled = "Y";
+  areas_ = {{"GAMES", "1", "John Doe", "C:\\FILES\\GAMES"}};
+  add_file("C:\\FILES\\GAMES\\123.ZIP", 1123000);
+  import_existing("123.ZIP", "Old release");
+  add_file("C:\\IN\\124.ZIP", 99);
+  add_tic("B0000002.TIC", "124.ZIP", "GAMES", "New release", "123.*");
+  EXPECT_EQ(run({{"DOS_VERSION", "6"}}).exit_code, 0);
+  EXPECT_EQ(log(), run_log(kCopyMode,
+                           opening("B0000002.TIC", "124.ZIP", 99, "New release") +
+                               Lines{"hh:mm:ss  %% Copying 124.ZIP to C:\\FILES\\GAMES.",
+                                     "hh:mm:ss  $$ Importing 124.ZIP to your RemoteAccess filebase.",
+                                     "               Area.......:  1",
+                                     "               Uploaded By:  John Doe",
+                                     "hh:mm:ss  $$ Killing file 123.* using Rafile.Exe."},
+                           {1, 0, 1, 99}));
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"124.ZIP", "B0000002.TIC"}));
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{"124.ZIP"});
+  EXPECT_EQ(file_base("1"), "124.ZIP      New release\r\n");
+}
+
+TEST_F(PipelineTest, PatternWithoutAnEqualItemKillsNothing) {
+  add_file("C:\\FILES\\GAMES\\NODELIST.A12", 5000);
+  add_file("C:\\IN\\NODELIST.A19", 5000);
+  add_tic("B0000003.TIC", "NODELIST.A19", "GAMES", "Nodelist", "NODELIST.*");
+  settings_.log_level = "1";
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), run_log(kCopyMode,
+                           Lines{"              File:  NODELIST.A19", "              Size:  5000 ",
+                                 "              Desc:  Nodelist", "              From:  2:2/0", kNotScanned,
+                                 "hh:mm:ss  %% Copying NODELIST.A19 to C:\\FILES\\GAMES.",
+                                 "hh:mm:ss  $$ Importing NODELIST.A19 to your RemoteAccess filebase."},
+                           {1, 0, 1, 5000}));
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NODELIST.A12", "NODELIST.A19"}));
+}
+
+TEST_F(PipelineTest, MissingFileAmongGoodOnesRebuildsTheListAndOffersNothingTwice) {
+  settings_.file_mode = "DELETE";
+  add_file("C:\\IN\\ONE.ZIP", 1);
+  add_file("C:\\IN\\THREE.ZIP", 3);
+  add_tic("B1.TIC", "ONE.ZIP", "GAMES", "One");
+  add_tic("B2.TIC", "TWO.ZIP", "GAMES", "Two");
+  add_tic("B3.TIC", "THREE.ZIP", "GAMES", "Three");
+  EXPECT_EQ(run().exit_code, 0);
+  Lines placed_one = {"hh:mm:ss  %% Moving ONE.ZIP to C:\\FILES\\GAMES.",
+                      "hh:mm:ss  $$ Importing ONE.ZIP to your RemoteAccess filebase.",
+                      "               Area.......:  1"};
+  Lines missing_two = {"hh:mm:ss  ** Processing B2      .TIC (Filemgr GAMMA/0.31)",
+                       "hh:mm:ss  ?? TWO.ZIP was not found in the inbound directory!",
+                       "                Renamed B2      .TIC to B2      .BIC."};
+  Lines placed_three = {"hh:mm:ss  %% Moving THREE.ZIP to C:\\FILES\\GAMES.",
+                        "hh:mm:ss  $$ Importing THREE.ZIP to your RemoteAccess filebase.",
+                        "               Area.......:  1"};
+  EXPECT_EQ(log(), run_log(kDeleteMode,
+                           opening("B1      .TIC", "ONE.ZIP", 1, "One") + placed_one + missing_two +
+                               opening("B3      .TIC", "THREE.ZIP", 3, "Three") + placed_three,
+                           {2, 1, 2, 4}));
+  EXPECT_EQ(board_.list("C:\\IN"), Lines{"B2.BIC"});
+  EXPECT_EQ(file_base("1"), "ONE.ZIP      One\r\nTHREE.ZIP    Three\r\n");
+}
+
+TEST_F(PipelineTest, UnconfiguredAreaAndTagInAnotherCaseBecomeBad) {
+  areas_.push_back({"Files", "3", "", "C:\\FILES\\GAMES"});
+  add_file("C:\\IN\\A.ZIP", 10);
+  add_file("C:\\IN\\B.ZIP", 20);
+  add_tic("B1.TIC", "A.ZIP", "NOWHERE", "Lost");
+  add_tic("B2.TIC", "B.ZIP", "files", "Wrong case");
+  EXPECT_EQ(run().exit_code, 0);
+  auto bad = [](const std::string& tic, const std::string& area) {
+    return Lines{"hh:mm:ss  ?? " + area + " was not specified in Dromlex.Cfg as a valid area!",
+                 "               Renamed " + tic + ".TIC to " + tic + ".BAD."};
+  };
+  EXPECT_EQ(log(), run_log(kCopyMode,
+                           opening("B1      .TIC", "A.ZIP", 10, "Lost") + bad("B1      ", "NOWHERE") +
+                               opening("B2      .TIC", "B.ZIP", 20, "Wrong case") + bad("B2      ", "FILES"),
+                           {2, 2, 0, 0}));
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"A.ZIP", "B.ZIP", "B1.BAD", "B2.BAD"}));
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{});
+}
+
+TEST_F(PipelineTest, EmptyRaNumberPlacesWithoutImport) {
+  settings_.file_mode = "DELETE";
+  add_file("C:\\IN\\TOOL.ZIP", 77);
+  add_tic("B1.TIC", "TOOL.ZIP", "UTILS", "A tool", "OLD.ZIP");
+  add_file("C:\\FILES\\UTILS\\OLD.ZIP", 5);
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), run_log(kDeleteMode,
+                           opening("B1      .TIC", "TOOL.ZIP", 77, "A tool") +
+                               Lines{"hh:mm:ss  %% Moving TOOL.ZIP to C:\\FILES\\UTILS."},
+                           {1, 0, 1, 77}));
+  EXPECT_EQ(board_.list("C:\\IN"), Lines{});
+  EXPECT_EQ(board_.list("C:\\FILES\\UTILS"), (Lines{"OLD.ZIP", "TOOL.ZIP"}));
+  EXPECT_EQ(file_base("1"), "");
+}
+
+TEST_F(PipelineTest, NamesThatAreNoPlainInboundFileCountAsMissing) {
+  const Lines names = {"..", ".", "a>b", "a|b", "C:X", "\\X", "*.*", "LINK.ZIP"};
+  add_file("C:\\IN\\TARGET.ZIP", 10);
+  add_file("C:\\X", 10);
+  std::filesystem::create_symlink(board_.host("C:\\IN\\TARGET.ZIP"), board_.host("C:\\IN\\LINK.ZIP"));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    add_tic("B" + std::to_string(i) + ".TIC", names[i], "GAMES", "Bad name");
+  }
+  settings_.log_level = "1";
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), run_log(kCopyMode, {}, {0, static_cast<int>(names.size()), 0, 0}));
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B0.BIC", "B1.BIC", "B2.BIC", "B3.BIC", "B4.BIC", "B5.BIC",
+                                          "B6.BIC", "B7.BIC", "LINK.ZIP", "TARGET.ZIP"}));
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{});
+}
+
+// The size read from real "dir" listings of both styles.
+TEST_F(PipelineTest, SizeFromTheListingInBothStyles) {
+  const std::vector<long> sizes = {0, 123, 1234, 999999, 1234567, 123456789};
+  settings_.log_level = "1";
+  areas_ = {{"GAMES", "", "", "C:\\FILES\\GAMES"}};
+  for (const char* version : {"5", "6"}) {
+    SCOPED_TRACE(std::string("DOS_VERSION=") + version);
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      std::string name = "S" + std::to_string(i) + ".DAT";
+      std::filesystem::path host = board_.host("C:\\IN\\" + name);
+      board_.write_file("C:\\IN\\" + name, "");
+      std::filesystem::resize_file(host, static_cast<std::uintmax_t>(sizes[i]));  // sparse
+      add_tic("B" + std::to_string(i) + ".TIC", name, "GAMES", "Size");
+    }
+    std::filesystem::remove(board_.host("C:\\BBS\\RUN.LOG"));
+    EXPECT_EQ(run({{"DOS_VERSION", version}}).exit_code, 0);
+    Lines size_lines;
+    for (const std::string& line : log()) {
+      if (line.rfind("              Size:", 0) == 0) size_lines.push_back(line);
+    }
+    Lines expected;
+    for (long size : sizes) expected.push_back("              Size: " + format_number(static_cast<float>(size)));
+    EXPECT_EQ(size_lines, expected);
+    for (const std::string& name : board_.list("C:\\FILES\\GAMES")) {
+      std::filesystem::remove(board_.host("C:\\FILES\\GAMES\\" + name));
+    }
+    for (const std::string& name : board_.list("C:\\IN")) {
+      std::filesystem::remove(board_.host("C:\\IN\\" + name));
+    }
+  }
+}
+
+// A copy that cannot be made leaves TIC and file in the inbound directory in
+// either mode, says so and counts nothing; the next TIC is still placed.
+class FailedCopyTest : public PipelineTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedCopyTest, LeavesTicAndFileForTheNextRun) {
+  settings_.file_mode = GetParam();
+  const char* mode_line = settings_.file_mode == "DELETE" ? kDeleteMode : kCopyMode;
+  const char* verb = settings_.file_mode == "DELETE" ? "Moving" : "Copying";
+  std::filesystem::create_directory(board_.host("C:\\FILES\\GAMES\\BIG.ZIP"));  // in the way
+  add_file("C:\\IN\\BIG.ZIP", 3000);
+  add_file("C:\\IN\\SMALL.ZIP", 30);
+  add_tic("B1.TIC", "BIG.ZIP", "GAMES", "Big");
+  add_tic("B2.TIC", "SMALL.ZIP", "GAMES", "Small");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), run_log(mode_line,
+                           opening("B1      .TIC", "BIG.ZIP", 3000, "Big") +
+                               Lines{std::string("hh:mm:ss  %% ") + verb + " BIG.ZIP to C:\\FILES\\GAMES.",
+                                     "hh:mm:ss  ?? Could not copy BIG.ZIP to C:\\FILES\\GAMES; BIG.ZIP and "
+                                     "B1      .TIC stay in the inbound directory."} +
+                               opening("B2      .TIC", "SMALL.ZIP", 30, "Small") +
+                               Lines{std::string("hh:mm:ss  %% ") + verb + " SMALL.ZIP to C:\\FILES\\GAMES.",
+                                     "hh:mm:ss  $$ Importing SMALL.ZIP to your RemoteAccess filebase.",
+                                     "               Area.......:  1"},
+                           {2, 0, 1, 30}));
+  Lines inbound = {"B1.TIC", "BIG.ZIP"};
+  if (settings_.file_mode == "COPY") inbound = {"B1.TIC", "B2.TIC", "BIG.ZIP", "SMALL.ZIP"};
+  EXPECT_EQ(board_.list("C:\\IN"), inbound);
+  EXPECT_EQ(file_base("1"), "SMALL.ZIP    Small\r\n");
+}
+
+// The area directory on a file system too small for the file.
+TEST_P(FailedCopyTest, DiskFullInTheAreaDirectoryLosesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  std::string area = board_.host("C:\\FILES\\GAMES");
+  if (mount("tmpfs", area.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+  settings_.file_mode = GetParam();
+  add_file("C:\\IN\\HUGE.ZIP", 200000);
+  add_tic("B1.TIC", "HUGE.ZIP", "GAMES", "Too big");
+  TestBoard::Result result = run();
+  Lines left = board_.list("C:\\FILES\\GAMES");
+  umount(area.c_str());
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(left, Lines{});
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "HUGE.ZIP"}));
+  EXPECT_EQ(board_.read_file("C:\\IN\\HUGE.ZIP").size(), 200000u);
+  Lines lines = log();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "hh:mm:ss  ?? Could not copy HUGE.ZIP to C:\\FILES\\GAMES; HUGE.ZIP and B1      .TIC "
+                      "stay in the inbound directory."),
+            lines.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, FailedCopyTest, ::testing::Values("COPY", "DELETE"));
+
+}  // namespace
+}  // namespace dromlex
