@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -56,7 +57,9 @@ int run_processor(const std::string& tail, const std::string& program_dir) {
   int status = kExitEndedEarly;
   try {
     status = run_dromlex(run, tail);
-  } catch (const DosError& failure) {
+  } catch (const std::exception& failure) {
+    // A failure outside every handling (DosError), or the host refusing
+    // memory or a process: shown, and the run counts as ended early.
     show_failure_description(screen, failure.what());
   }
   if (!on_terminal && status != kExitCompleted) write_screen_transcript(screen, std::cerr);
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
   try {
     return run_processor(tail, program_dir);
   } catch (const DosError& failure) {
+    // The drives or the start directory are unusable (DOS_DRIVES).
     std::cerr << "dromlex: " << failure.what() << "\n";
     return kExitUsageOrConfiguration;
   }

@@ -26,7 +26,9 @@ void write_tic_list(Run& run) {
 }
 
 void rebuild_tic_list(Run& run) {
-  enter_inbound_for_listing(run, run.settings.inbound_path);
+  // Normally the inbound directory is current here; a step that asked for the
+  // rebuild from elsewhere must not make the listing run on another drive.
+  enter_inbound_for_listing(run, run.fs.current_directory());
   write_tic_list(run);
 }
 

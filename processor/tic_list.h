@@ -27,7 +27,7 @@ void enter_inbound_for_listing(Run& run, std::string_view current);
 // failure); dir.cap is deleted on every path.
 void write_tic_list(Run& run);
 
-// enter_inbound_for_listing from the inbound directory, then write_tic_list:
+// enter_inbound_for_listing from the current directory, then write_tic_list:
 // what the TIC loop does when a step asks for a fresh list.
 void rebuild_tic_list(Run& run);
 

@@ -160,6 +160,15 @@ TEST_F(DromlexRun, LogThatCannotBeWrittenEndsTheRunAtOnce) {
   EXPECT_EQ(board.list("C:\\IN"), Lines{});
 }
 
+TEST_F(DromlexRun, StartDirectoryOutsideTheDrivesIsAConfigurationError) {
+  board.write_config("C:\\BBS", basic_settings());
+  const auto result =
+      board.run("dromlex", {"C:\\RUN.LOG"}, "C:\\BBS", {{"DOS_DRIVES", "C=" + board.host("C:\\LOGS")}});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("dromlex: "), std::string::npos) << result.err;
+  EXPECT_EQ(board.list("C:\\LOGS"), Lines{});
+}
+
 // The four producers' TICs at each log level, their files placed in COPY
 // mode into areas without a file-base number.
 TEST_F(DromlexRun, EachDialectAtEachLogLevel) {

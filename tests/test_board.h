@@ -55,8 +55,9 @@ class TestBoard {
     std::string err;     // standard error
   };
   // Runs build/bin/`program` with `args` in the host directory of `dos_cwd`,
-  // DOS_DRIVES set to this board, the rest of the environment inherited and
-  // `env` added, standard input from /dev/null; killed after `seconds`.
+  // DOS_DRIVES set to this board (unless `env` names another), the rest of
+  // the environment inherited and `env` added, standard input from
+  // /dev/null; killed after `seconds`.
   Result run(std::string_view program, const std::vector<std::string>& args,
              std::string_view dos_cwd, const std::map<std::string, std::string>& env = {},
              int seconds = 60) const;
