@@ -18,25 +18,21 @@ std::string little_endian(std::uint32_t value, int bytes) {
   return out;
 }
 
-// CRC-16 as LZH keeps it (polynomial 0xA001, reflected).
-std::uint16_t crc16(std::string_view data) {
-  std::uint16_t crc = 0;
+// A reflected CRC over `data`, bit by bit: LZH's CRC-16 (polynomial 0xA001,
+// from 0) and ZIP's CRC-32 (0xEDB88320, from and finally xor-ed with all
+// ones).
+template <typename Crc>
+Crc reflected_crc(std::string_view data, Crc polynomial, Crc start) {
+  Crc crc = start;
   for (unsigned char byte : data) {
     crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<Crc>((crc >> 1) ^ polynomial) : crc >> 1;
   }
-  return crc;
+  return crc ^ start;
 }
 
-// CRC-32 as ZIP keeps it (polynomial 0xEDB88320, reflected).
-std::uint32_t crc32(std::string_view data) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (unsigned char byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
-  }
-  return ~crc;
-}
+std::uint16_t crc16(std::string_view data) { return reflected_crc<std::uint16_t>(data, 0xA001, 0); }
+std::uint32_t crc32(std::string_view data) { return reflected_crc<std::uint32_t>(data, 0xEDB88320, 0xFFFFFFFF); }
 
 constexpr std::uint32_t kDosTime = (1 << 11) | (2 << 5);                 // 01:02:00
 constexpr std::uint32_t kDosDate = ((2020 - 1980) << 9) | (1 << 5) | 1;  // 2020-01-01
@@ -49,10 +45,6 @@ std::string lzh_member(std::string_view method, std::string_view name, std::stri
   for (unsigned char c : body) sum += c;
   return std::string(1, static_cast<char>(body.size())) + static_cast<char>(sum & 0xFF) + body +
          std::string(data);
-}
-
-void write_binary(const TestBoard& board, std::string_view dos_path, const std::string& bytes) {
-  board.write_file(dos_path, bytes);
 }
 
 }  // namespace
@@ -97,7 +89,7 @@ void write_stored_lzh(const TestBoard& board, std::string_view dos_archive,
                                    : lzh_member("-lhd-", m.name + "|" + m.link_target, "");
   }
   bytes += '\0';
-  write_binary(board, dos_archive, bytes);
+  board.write_file(dos_archive, bytes);
 }
 
 void write_stored_zip(const TestBoard& board, std::string_view dos_archive,
@@ -120,7 +112,7 @@ void write_stored_zip(const TestBoard& board, std::string_view dos_archive,
   std::string end = std::string("PK\x05\x06", 4) + little_endian(0, 4) + little_endian(members.size(), 2) +
                     little_endian(members.size(), 2) + little_endian(central.size(), 4) +
                     little_endian(local.size(), 4) + little_endian(0, 2);
-  write_binary(board, dos_archive, local + central + end);
+  board.write_file(dos_archive, local + central + end);
 }
 
 void write_test_signatures(const TestBoard& board, std::string_view dos_dir) {
