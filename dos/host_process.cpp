@@ -39,7 +39,8 @@ using Clock = std::chrono::steady_clock;
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   signal(SIGHUP, SIG_DFL);
-  execvp(argv[0], argv);
+  // execv, not execvp: execvp hands a file it cannot execute to /bin/sh.
+  execv(argv[0], argv);
   int e = errno;
   (void)!write(report_fd, &e, sizeof e);
   _exit(127);
@@ -100,6 +101,28 @@ int wait_for_child(pid_t pid, int capture_fd, std::string* capture, Clock::time_
   }
 }
 
+bool is_executable(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// `name` itself when it holds a "/", else the first executable of that name
+// on PATH; empty when there is none.
+std::string program_path(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = end > start ? dirs.substr(start, end - start) : std::string(".");
+    if (is_executable(dir + "/" + name)) return dir + "/" + name;
+    start = end + 1;
+  }
+  return "";
+}
+
 }  // namespace
 
 HostResult run_host_command(const HostCommand& command) {
@@ -108,8 +131,16 @@ HostResult run_host_command(const HostCommand& command) {
     result.errno_value = ENOENT;
     return result;
   }
+  std::string program = program_path(command.argv[0]);
+  if (program.empty()) {
+    result.errno_value = ENOENT;
+    return result;
+  }
   std::vector<char*> argv;
-  for (const auto& a : command.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(program.data());
+  for (std::size_t i = 1; i < command.argv.size(); ++i) {
+    argv.push_back(const_cast<char*>(command.argv[i].c_str()));
+  }
   argv.push_back(nullptr);
 
   int null_fd = -1;
@@ -182,23 +213,6 @@ HostResult run_host_command(const HostCommand& command) {
   return result;
 }
 
-bool host_program_exists(const std::string& name) {
-  auto executable = [](const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-  };
-  if (name.find('/') != std::string::npos) return executable(name);
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = end > start ? dirs.substr(start, end - start) : std::string(".");
-    if (executable(dir + "/" + name)) return true;
-    start = end + 1;
-  }
-  return false;
-}
+bool host_program_exists(const std::string& name) { return !program_path(name).empty(); }
 
 }  // namespace dromlex

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "common/text_case.h"
@@ -35,37 +37,42 @@ std::vector<Candidate> candidates_for(const std::string& typed) {
   return {{typed, Kind::host}};
 }
 
+using NamedEntries = std::vector<std::pair<std::string, std::string>>;  // upper case, host name
+
+// The entries of `dir`, sorted.
+NamedEntries upper_case_entries(const std::string& dir) {
+  NamedEntries pairs;
+  if (DIR* stream = opendir(dir.c_str())) {
+    while (const dirent* entry = readdir(stream)) pairs.emplace_back(to_upper_ascii(entry->d_name), entry->d_name);
+    closedir(stream);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
 bool fits(const std::string& path, ProgramLocation::Kind kind) {
   struct stat st{};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   return kind == ProgramLocation::Kind::batch || access(path.c_str(), X_OK) == 0;
 }
 
-// The first candidate present in `dir` by exact spelling; with `any_case`,
-// then the first that a host entry equals without case.
+// The first candidate present in `dir`: by its exact spelling, or with
+// `any_case` by a host entry that equals it without case (the first in byte
+// order). The directory is read once, and only when a spelling is missing.
 std::optional<ProgramLocation> find_in(const std::string& dir, const std::vector<Candidate>& candidates,
                                        bool any_case) {
+  std::optional<NamedEntries> entries;
   for (const Candidate& candidate : candidates) {
     std::string path = host_join(dir, candidate.name);
     if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
-  }
-  if (!any_case) return std::nullopt;
-  std::vector<std::string> wanted;
-  for (const Candidate& candidate : candidates) wanted.push_back(to_upper_ascii(candidate.name));
-  std::vector<std::string> found(candidates.size());
-  if (DIR* stream = opendir(dir.c_str())) {
-    while (const dirent* entry = readdir(stream)) {
-      std::string upper = to_upper_ascii(entry->d_name);
-      for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (upper == wanted[i] && (found[i].empty() || found[i] > entry->d_name)) found[i] = entry->d_name;
-      }
+    if (!any_case) continue;
+    if (!entries) entries = upper_case_entries(dir);
+    std::string wanted = to_upper_ascii(candidate.name);
+    for (const auto& [upper, name] : *entries) {
+      if (upper != wanted) continue;
+      path = host_join(dir, name);
+      if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
     }
-    closedir(stream);
-  }
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (found[i].empty()) continue;
-    std::string path = host_join(dir, found[i]);
-    if (fits(path, candidates[i].kind)) return ProgramLocation{candidates[i].kind, path, "", ""};
   }
   return std::nullopt;
 }
