@@ -38,6 +38,7 @@ const ArchiveUnpacker* unpacker_for(const std::string& file_name) {
 
 ExtractionOutcome fail(Run& run, const ArchiveUnpacker& unpacker) {
   show_unpacker_failure(run, unpacker.name, "directory your said it does in Dromlex.Cfg.");
+  delete_quietly(run.fs, "file.cap");  // the redirection made it before the start failed
   run.shell.run_command("cd..");
   run.shell.run_command("rd wrk");
   return ExtractionOutcome::unpacker_failed;

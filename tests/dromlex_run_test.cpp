@@ -316,6 +316,28 @@ TEST_F(DromlexRun, InboundOnAnotherDrive) {
   EXPECT_EQ(board.capture_files(), Lines{});
 }
 
+// An unpacker that cannot be started ends the program without the summary;
+// the TIC list is removed all the same and the TIC stays for the next run.
+TEST_F(DromlexRun, UnpackerThatCannotStartEndsWithoutSummary) {
+  Settings settings = basic_settings();
+  settings.import_file_id_diz = "Y";
+  board.write_config("C:\\BBS", settings, {{"A", "", "", "C:\\FILES\\A"}});
+  board.make_dirs("C:\\FILES\\A");
+  board.write_file("C:\\ARC\\PKUNZIP.EXE", "#!/nonexistent/interpreter\n");
+  std::filesystem::permissions(board.host("C:\\ARC\\PKUNZIP.EXE"), std::filesystem::perms::owner_all);
+  board.write_file("C:\\IN\\X.ZIP", "PK");
+  board.write_file("C:\\IN\\BX.TIC", "File X.ZIP\r\nDesc d\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
+  const auto result = run();
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(log(), join({kStart,
+                         {kCopyMode, "hh:mm:ss  ** Processing BX      .TIC (Filemgr GAMMA/0.31)",
+                          "              File:  X.ZIP", "              Size:  2 ", "              Desc:  d",
+                          "              From:  1", "hh:mm:ss  -- Decompressing X.ZIP with Pkunzip.Exe."}}));
+  EXPECT_FALSE(board.exists("C:\\IN\\WRK"));
+  EXPECT_TRUE(board.exists("C:\\IN\\BX.TIC"));
+  expect_tidy();
+}
+
 TEST_F(DromlexRun, ExternalUtilitiesRunInTheirDirectories) {
   board.write_lines("C:\\UTIL\\ONE.BAT", {"@echo off", "cd >WHERE1.TXT", "copy C:\\IN\\ticfile.dat SEEN.DAT"});
   board.write_lines("C:\\UTIL2\\TWO.BAT", {"@echo off", "cd >WHERE2.TXT"});
