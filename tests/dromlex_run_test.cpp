@@ -265,6 +265,28 @@ TEST_F(DromlexRun, UnreadableTicsEndTheRunEarly) {
   }
 }
 
+// An early end still gives the TICs placed in COPY mode their .TIC names
+// back and logs the summary; the external utilities do not run.
+TEST_F(DromlexRun, EarlyEndRestoresCopiedTicsAndSkipsTheUtilities) {
+  Settings settings = basic_settings();
+  settings.log_level = "0";
+  settings.ext1_enabled = "Y";
+  settings.ext1_path = "C:\\UTIL";
+  settings.ext1_name = "RUN.BAT";
+  settings.ext2_enabled = "N";
+  board.write_lines("C:\\UTIL\\RUN.BAT", {"@echo off", "echo ran >RAN.TXT"});
+  board.write_config("C:\\BBS", settings, {{"A", "", "", "C:\\FILES\\A"}});
+  board.make_dirs("C:\\FILES\\A");
+  board.write_file("C:\\IN\\F", "123");
+  board.write_file("C:\\IN\\B1.TIC", "File F\r\nDesc d\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
+  board.write_file("C:\\IN\\B2.TIC", "File F\r\nDesc d\r\n");
+  EXPECT_EQ(run().exit_code, 1);
+  EXPECT_EQ(log(), join({kStart, {kCopyMode, kNotScanned}, summary("1", "1", "3")}));
+  EXPECT_EQ(board.list("C:\\IN"), (Lines{"B1.TIC", "B2.TIC", "F"}));
+  EXPECT_FALSE(board.exists("C:\\UTIL\\RAN.TXT"));
+  expect_tidy();
+}
+
 TEST_F(DromlexRun, HugeAndBinaryTicsNeitherCrashNorHang) {
   Settings settings = basic_settings();
   settings.log_level = "0";
