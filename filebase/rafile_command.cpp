@@ -65,7 +65,7 @@ class Rafile {
 int Rafile::run() {
   if (args().size() < 2) throw BadInput("no command given (rafile --help shows the commands)");
   std::string command = to_upper_ascii(args()[1]);
-  if (command == "--HELP" || command == "/?" || command == "-H") {
+  if (rafile_asks_for_usage(command)) {
     call_.output += kUsage;
     return kRafileOk;
   }
@@ -248,5 +248,10 @@ int run_rafile(InProcessCall& call, const RafileOptions& options) {
 }
 
 int run_rafile(InProcessCall& call) { return run_rafile(call, RafileOptions{}); }
+
+bool rafile_asks_for_usage(std::string_view command) {
+  std::string upper = to_upper_ascii(command);
+  return upper == "--HELP" || upper == "/?" || upper == "-H";
+}
 
 }  // namespace dromlex

@@ -36,6 +36,8 @@ struct RafileOptions {
 // args[0] is the name as typed; DOS paths are resolved through call.fs;
 // messages go to call.output, errors to call.error_output.
 int run_rafile(InProcessCall& call, const RafileOptions& options);
+// True for the words that ask for the usage (--help, /?, -h; any case).
+bool rafile_asks_for_usage(std::string_view command);
 int run_rafile(InProcessCall& call);
 
 }  // namespace dromlex

@@ -29,12 +29,24 @@ std::vector<std::string> dos_arguments(int argc, char** argv) {
   return args;
 }
 
+// The drives from the environment. Outside them only the usage can be
+// shown, which needs no drive: the host root then serves as drive C.
+dromlex::DosFileSystem file_system(const std::vector<std::string>& args) {
+  try {
+    return dromlex::DosFileSystem::from_environment();
+  } catch (const dromlex::DosError&) {
+    if (args.size() > 1 && dromlex::rafile_asks_for_usage(args[1])) return dromlex::DosFileSystem("");
+    throw;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
-    dromlex::DosFileSystem fs = dromlex::DosFileSystem::from_environment();
-    dromlex::InProcessCall call{dos_arguments(argc, argv), fs, {}, {}, {}};
+    std::vector<std::string> args = dos_arguments(argc, argv);
+    dromlex::DosFileSystem fs = file_system(args);
+    dromlex::InProcessCall call{args, fs, {}, {}, {}};
     int status = dromlex::run_rafile(call);
     write_all(stdout, call.output);
     write_all(stderr, call.error_output);

@@ -49,6 +49,9 @@ TEST_F(RafileProgramTest, OutsideTheDrivesItEndsWithAMessage) {
   std::string out;
   EXPECT_NE(run({"list"}, out), 0);
   EXPECT_EQ(out.rfind("rafile: ", 0), 0u) << out;
+  // The usage needs no drive.
+  EXPECT_EQ(run({"--help"}, out), 0);
+  EXPECT_EQ(out.rfind("Usage: rafile", 0), 0u) << out;
 }
 
 }  // namespace
