@@ -50,7 +50,7 @@ TestBoard::Result ArchiveBoard::run(const std::map<std::string, std::string>& en
   board.write_config("C:\\BBS", settings, areas);
   TestBoard::Result result = board.run("dromlex", {"C:\\BBS\\RUN.LOG"}, "C:\\BBS", env);
   EXPECT_EQ(board.capture_files(), Lines{});
-  EXPECT_FALSE(std::filesystem::exists(board.host("C:\\IN\\WRK")));
+  EXPECT_FALSE(std::filesystem::is_directory(board.host("C:\\IN\\WRK")));
   return result;
 }
 
@@ -83,7 +83,7 @@ Lines ArchiveBoard::scanned_clean(const std::string& file) const {
   const bool tbav = settings.virus_scanner == "TBAV";
   return {"hh:mm:ss  $$ Performing virus scan on contents of " + file + " with " +
               (tbav ? "TBScan.Exe." : "F-Prot.Exe."),
-          std::string("hh:mm:ss          ") + (tbav ? "TBScan.Exe " : "F-Prot.Exe ") +
+          std::string("hh:mm:ss        ") + (tbav ? "TBScan.Exe " : "F-Prot.Exe ") +
               "reported no viruses found and no errors occurred."};
 }
 

@@ -1,0 +1,222 @@
+// End-to-end runs of dromlex with a virus scanner: ClamAV behind TBSCAN and
+// F-PROT with the EICAR signature in the scanner's directory, scanners that
+// exit with a chosen code for every outcome, and a scratch directory that
+// cannot be made.
+
+#include <gtest/gtest.h>
+
+#include "tests/archive_board.h"
+
+namespace dromlex {
+namespace {
+
+using testing::Archiver;
+using testing::ArchiveBoard;
+using testing::Lines;
+using testing::Member;
+using testing::operator+;
+using testing::TestBoard;
+
+const Member kReadme = {"README.TXT", "Read me\r\n", ""};
+const Member kDiz = {"FILE_ID.DIZ", "Clean game\r\n", ""};
+const Member kEicarMember = {"EICAR.COM", testing::kEicar, ""};
+
+bool tbav(const ArchiveBoard& b) { return b.settings.virus_scanner == "TBAV"; }
+
+// The virus report for `file` announced by `tic`, renamed to `renamed`.
+Lines virus_lines(const ArchiveBoard& b, const std::string& tic, const std::string& file,
+                  const std::string& renamed) {
+  return {"hh:mm:ss  $$ Performing virus scan on contents of " + file + " with " +
+              (tbav(b) ? "TBScan.Exe." : "F-Prot.Exe."),
+          "hh:mm:ss !!!    " + std::string(tbav(b) ? "TBSCAN.EXE" : "F-PROT.EXE") + " REPORTED " + file +
+              " WAS INFECTED WITH A VIRUS!!",
+          "                     RENAMED " + tic + " TO " + tic.substr(0, 8) + ".VIC.",
+          "                     RENAMED " + file + " TO " + renamed + "."};
+}
+
+class EicarTest : public ::testing::TestWithParam<const char*> {};
+
+// EICAR in a ZIP, an ARJ, an LZH and, under a name no DOS program could
+// give it, in a ZIP again: each reported, renamed, counted, the list rebuilt
+// and the rest of the inbound directory still processed. File_Id.Diz is
+// off, yet a scanned archive's description is still used.
+TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
+  ArchiveBoard b;
+  b.settings.virus_scanner = GetParam();
+  b.settings.import_file_id_diz = "N";
+  write_test_signatures(b.board, "C:\\SCAN");
+  make_archive(b.board, Archiver::zip, "C:\\IN\\CLEAN.ZIP", {kReadme, kDiz});
+  make_archive(b.board, Archiver::zip, "C:\\IN\\VZIP.ZIP", {kDiz, kEicarMember});
+  make_archive(b.board, Archiver::arj, "C:\\IN\\VARJ.ARJ", {kReadme, kEicarMember});
+  write_stored_lzh(b.board, "C:\\IN\\VLZH.LZH", {kEicarMember});
+  write_stored_zip(b.board, "C:\\IN\\HIDDEN.ZIP", {{"a long name for eicar.com", testing::kEicar, ""}});
+  make_archive(b.board, Archiver::arj, "C:\\IN\\LAST.ARJ", {kReadme});
+  b.board.write_file("C:\\IN\\PLAIN.TXT", "No archive");
+  const Lines files = {"CLEAN.ZIP", "VZIP.ZIP", "VARJ.ARJ", "VLZH.LZH", "HIDDEN.ZIP", "LAST.ARJ", "PLAIN.TXT"};
+  const Lines renamed = {"", "VZIP.VIP", "VARJ.VRJ", "VLZH.VZH", "HIDDEN.VIP", "", ""};
+  const Lines unpacker = {"Pkunzip.Exe.", "Pkunzip.Exe.", "Arj.Exe.", "Lha.Exe.", "Pkunzip.Exe.", "Arj.Exe.", ""};
+  Lines body;
+  long bytes = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string tic = "B000000" + std::to_string(i + 1) + ".TIC";
+    b.add_tic(tic, files[i], "Tic of " + files[i]);
+    body = body + b.opening(tic, files[i], "Tic of " + files[i]);
+    if (!unpacker[i].empty()) body = body + ArchiveBoard::unpacked(files[i], unpacker[i]);
+    if (!renamed[i].empty()) {
+      body = body + virus_lines(b, tic, files[i], renamed[i]);
+      continue;
+    }
+    if (!unpacker[i].empty()) body = body + b.scanned_clean(files[i]);
+    body = body + b.placed(files[i]);
+    bytes += b.size_of(files[i]);
+  }
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.log(), b.whole_log(body, {7, 0, 0, 4, 3, bytes}));
+  EXPECT_EQ(b.board.list("C:\\IN"),
+            (Lines{"B0000001.TIC", "B0000002.VIC", "B0000003.VIC", "B0000004.VIC", "B0000005.VIC",
+                   "B0000006.TIC", "B0000007.TIC", "CLEAN.ZIP", "HIDDEN.VIP", "LAST.ARJ", "PLAIN.TXT",
+                   "VARJ.VRJ", "VLZH.VZH", "VZIP.VIP"}));
+  EXPECT_EQ(b.file_base(),
+            "CLEAN.ZIP    Clean game \r\nLAST.ARJ     Tic of LAST.ARJ\r\nPLAIN.TXT    Tic of PLAIN.TXT\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScanners, EicarTest, ::testing::Values("TBAV", "FPROT"));
+
+// An infected TIC whose .VIC name is taken cannot be renamed: it stays, the
+// run goes on with the next TIC instead of offering it again and again.
+TEST(VirusScan, InfectedTicThatCannotBeRenamedIsNotOfferedAgain) {
+  ArchiveBoard b;
+  b.settings.virus_scanner = "TBAV";
+  write_test_signatures(b.board, "C:\\SCAN");
+  make_archive(b.board, Archiver::zip, "C:\\IN\\VZIP.ZIP", {kEicarMember});
+  b.board.write_file("C:\\IN\\B0000001.VIC", "an earlier infected TIC");
+  b.add_tic("B0000001.TIC", "VZIP.ZIP", "Infected");
+  const Lines opening = b.opening("B0000001.TIC", "VZIP.ZIP", "Infected");
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.log(), b.whole_log(opening +
+                                     ArchiveBoard::unpacked("VZIP.ZIP", "Pkunzip.Exe.") +
+                                     virus_lines(b, "B0000001.TIC", "VZIP.ZIP", "VZIP.VIP") +
+                                     Lines{"hh:mm:ss  ?? Could not rename B0000001.TIC to B0000001.VIC; it "
+                                           "stays as it is."},
+                                 {1, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"B0000001.TIC", "B0000001.VIC", "VZIP.VIP"}));
+}
+
+// What a scanner's exit code comes to: "clean", "virus", or the failure's
+// log lines after the scan entry.
+struct ExitCase {
+  const char* scanner;
+  int exit_code;
+  Lines failure;  // empty: clean, {"virus"}: infected
+};
+
+const Lines kClean = {};
+const Lines kVirus = {"virus"};
+const Lines kTbscanCritical = {"hh:mm:ss  ?? TBScan.Exe reported a critical error! ",
+                               "               This usually means the scanner couldn't find a needed file.",
+                               "                 Execution halted."};
+const Lines kFprotCritical = {"hh:mm:ss  ?? F-Prot.Exe reported a critical error! ",
+                              "               This usually means the scanner couldn't find a needed file.",
+                              "                 Execution halted."};
+const Lines kTbscanSelfCheck = {"hh:mm:ss  ?? TBScan.exe failed its own self-check!",
+                                "               The scanner may even be virus infected!",
+                                "                 Execution halted."};
+const Lines kFprotSelfCheck = {"hh:mm:ss  ?? F-Prot.Exe failed its own self-check!",
+                               "               The scanner may even be virus infected!",
+                               "                 Execution halted."};
+const Lines kFprotMemory = {"hh:mm:ss  ?? F-Prot.Exe reported there was not enough memory to run.",
+                            "               Execution halted."};
+
+class ScannerExitTest : public ::testing::TestWithParam<ExitCase> {};
+
+// Two archives, A.ZIP with a File_Id.Diz and B.ZIP, scanned by a scanner
+// that always exits with the case's code.
+TEST_P(ScannerExitTest, ExitCodeReachesItsOutcome) {
+  const ExitCase& c = GetParam();
+  ArchiveBoard b;
+  b.settings.virus_scanner = c.scanner;
+  write_scanner_exiting_with(b.board, "C:\\SCAN", c.exit_code);
+  make_archive(b.board, Archiver::zip, "C:\\IN\\A.ZIP", {kReadme, {"FILE_ID.DIZ", "From A", ""}});
+  make_archive(b.board, Archiver::zip, "C:\\IN\\B.ZIP", {kReadme});
+  b.add_tic("B0000001.TIC", "A.ZIP", "Tic of A");
+  b.add_tic("B0000002.TIC", "B.ZIP", "Tic of B");
+  const Lines a = b.opening("B0000001.TIC", "A.ZIP", "Tic of A") + ArchiveBoard::unpacked("A.ZIP", "Pkunzip.Exe.");
+  const Lines b_opening =
+      b.opening("B0000002.TIC", "B.ZIP", "Tic of B") + ArchiveBoard::unpacked("B.ZIP", "Pkunzip.Exe.");
+  const long bytes = b.size_of("A.ZIP") + b.size_of("B.ZIP");
+  TestBoard::Result result = b.run();
+  if (c.failure == kClean) {
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(b.log(), b.whole_log(a + b.scanned_clean("A.ZIP") + b.placed("A.ZIP") + b_opening +
+                                       b.scanned_clean("B.ZIP") + b.placed("B.ZIP"),
+                                   {2, 0, 0, 0, 2, bytes}));
+    EXPECT_EQ(b.file_base(), "A.ZIP        From A \r\nB.ZIP        Tic of B\r\n");
+  } else if (c.failure == kVirus) {
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(b.log(), b.whole_log(a + virus_lines(b, "B0000001.TIC", "A.ZIP", "A.VIP") + b_opening +
+                                       virus_lines(b, "B0000002.TIC", "B.ZIP", "B.VIP"),
+                                   {2, 0, 0, 2, 0, 0}));
+    EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"A.VIP", "B.VIP", "B0000001.VIC", "B0000002.VIC"}));
+  } else {
+    // Halted: the TIC and its file stay for the next run, the rest is not
+    // processed, the TIC list and the waiting description are gone.
+    EXPECT_EQ(result.exit_code, 1);
+    const Lines scan = {b.scanned_clean("A.ZIP")[0]};
+    EXPECT_EQ(b.log(), b.whole_log(a + scan + c.failure, {1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"A.ZIP", "B.ZIP", "B0000001.TIC", "B0000002.TIC"}));
+    EXPECT_EQ(b.file_base(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOutcome, ScannerExitTest,
+    ::testing::Values(ExitCase{"TBAV", 0, kClean}, ExitCase{"TBAV", 1, kClean},
+                      ExitCase{"TBAV", 2, kTbscanCritical}, ExitCase{"TBAV", 3, kTbscanCritical},
+                      ExitCase{"TBAV", 4, kVirus}, ExitCase{"TBAV", 254, kVirus},
+                      ExitCase{"TBAV", 255, kTbscanSelfCheck}, ExitCase{"FPROT", 0, kClean},
+                      ExitCase{"FPROT", 1, kFprotCritical}, ExitCase{"FPROT", 2, kFprotSelfCheck},
+                      ExitCase{"FPROT", 3, kVirus}, ExitCase{"FPROT", 4, kVirus}, ExitCase{"FPROT", 5, kClean},
+                      ExitCase{"FPROT", 6, kClean}, ExitCase{"FPROT", 7, kFprotMemory},
+                      ExitCase{"FPROT", 99, kFprotMemory}),
+    [](const ::testing::TestParamInfo<ExitCase>& case_info) {
+      return std::string(case_info.param.scanner) + "_" + std::to_string(case_info.param.exit_code);
+    });
+
+// A file named WRK in the inbound directory: nothing is unpacked or
+// emptied. With a scanner the run halts before anything is placed
+// unscanned; without one the TIC is placed with its own description.
+TEST(VirusScan, ScratchDirectoryThatCannotBeMade) {
+  for (const char* scanner : {"TBAV", "NONE"}) {
+    SCOPED_TRACE(scanner);
+    ArchiveBoard b;
+    b.settings.virus_scanner = scanner;
+    write_test_signatures(b.board, "C:\\SCAN");
+    b.board.write_file("C:\\IN\\WRK", "in the way");
+    make_archive(b.board, Archiver::zip, "C:\\IN\\A.ZIP", {kReadme, {"FILE_ID.DIZ", "From A", ""}});
+    b.add_tic("B0000001.TIC", "A.ZIP", "Tic of A");
+    TestBoard::Result result = b.run();
+    const Lines a = b.opening("B0000001.TIC", "A.ZIP", "Tic of A");
+    if (std::string(scanner) == "TBAV") {
+      EXPECT_EQ(result.exit_code, 1);
+      EXPECT_EQ(b.log(),
+                b.whole_log(a + Lines{"hh:mm:ss  ?? The scratch directory C:\\IN\\wrk could not be made or "
+                                      "entered; A.ZIP was not scanned.",
+                                      "                 Execution halted."},
+                            {1, 0, 0, 0, 0, 0}));
+      EXPECT_EQ(b.file_base(), "");
+    } else {
+      EXPECT_EQ(result.exit_code, 0);
+      EXPECT_EQ(b.log(),
+                b.whole_log(a +
+                                Lines{"hh:mm:ss  ?? The scratch directory C:\\IN\\wrk could not be made or "
+                                      "entered; A.ZIP was not searched for File_Id.Diz."} +
+                                ArchiveBoard::not_scanned() + b.placed("A.ZIP"),
+                            {1, 0, 0, 0, 1, b.size_of("A.ZIP")}));
+      EXPECT_EQ(b.file_base(), "A.ZIP        Tic of A\r\n");
+    }
+    EXPECT_EQ(b.board.read_file("C:\\IN\\WRK"), "in the way");
+  }
+}
+
+}  // namespace
+}  // namespace dromlex
