@@ -16,6 +16,7 @@
 #include "dos/host_entry.h"
 #include "dos/program_search.h"
 #include "dos/program_start.h"
+#include "dos/stdout_console.h"
 #include "dos/text_commands.h"
 
 namespace dromlex {
@@ -98,7 +99,7 @@ class SavedDirectories {
 
 CommandInterpreter::CommandInterpreter(DosFileSystem& fs, Console& console, std::string program_dir)
     : fs_(fs),
-      console_(console),
+      console_(&console),
       program_dir_(std::move(program_dir)),
       listing_style_(listing_style_for(std::getenv("DOS_VERSION"))) {}
 
@@ -113,28 +114,50 @@ bool CommandInterpreter::run_command(std::string_view line) {
     return true;
   }
   CommandInput input = default_input();
-  CommandOutput output = CommandOutput::to_console(console_);
+  CommandOutput output = CommandOutput::to_console(*console_);
   return run_line(line, input, output);
 }
 
 CommandInput CommandInterpreter::default_input() const {
-  return console_.programs_use_terminal() ? CommandInput::terminal() : CommandInput::none();
+  return console_->programs_use_terminal() ? CommandInput::terminal() : CommandInput::none();
 }
 
 std::string CommandInterpreter::prompt() const { return fs_.current_directory() + ">"; }
 
 void CommandInterpreter::run_interactive() {
   exit_requested_ = false;
+  if (!console_->programs_use_terminal()) {
+    read_lines_until_exit();
+  } else {
+    // Put back even when a line throws.
+    struct TerminalSession {
+      Console*& console;
+      Console* screen;
+      StdoutConsole terminal;
+      explicit TerminalSession(Console*& current) : console(current), screen(current) {
+        screen->hand_terminal_to_program();
+        console = &terminal;
+      }
+      ~TerminalSession() {
+        console = screen;
+        screen->take_terminal_back();
+      }
+    } session(console_);
+    read_lines_until_exit();
+  }
+  exit_requested_ = false;
+}
+
+void CommandInterpreter::read_lines_until_exit() {
   CommandInput terminal = CommandInput::terminal();
-  CommandOutput output = CommandOutput::to_console(console_);
+  CommandOutput output = CommandOutput::to_console(*console_);
   while (!exit_requested_) {
-    console_.write(echo_on_ ? "\r\n" + prompt() : "");
+    console_->write(echo_on_ ? "\r\n" + prompt() : "");
     std::optional<std::string> line = terminal.read_line();
     if (!line) break;
     CommandInput input = default_input();
     run_line(*line, input, output);
   }
-  exit_requested_ = false;
 }
 
 bool CommandInterpreter::run_line(std::string_view line, CommandInput& input, CommandOutput& output) {
@@ -148,7 +171,7 @@ bool CommandInterpreter::run_line(std::string_view line, CommandInput& input, Co
     if (i + 1 < stages.size()) {
       next = make_pipe_file();
       if (!next) {
-        write_line(console_, "Intermediate file error during pipe");
+        write_line(*console_, "Intermediate file error during pipe");
         return false;
       }
     }
@@ -166,19 +189,19 @@ bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, 
   CommandInput stage_input = input;
   CommandOutput stage_output = output;
   if (redirected.output) {
-    out_file = OwnedFd(open_output(fs_, console_, *redirected.output, redirected.append));
+    out_file = OwnedFd(open_output(fs_, *console_, *redirected.output, redirected.append));
     if (out_file.get() < 0) return false;
     stage_output = CommandOutput::to_fd(out_file.get());
   }
   if (redirected.input) {
-    in_file = OwnedFd(open_input(fs_, console_, *redirected.input));
+    in_file = OwnedFd(open_input(fs_, *console_, *redirected.input));
     if (in_file.get() < 0) return true;
     stage_input = CommandInput::from_fd(in_file.get());
   }
   try {
     return run_statement(redirected.command, stage_input, stage_output);
   } catch (const DosError& failure) {
-    write_line(console_, failure.what());
+    write_line(*console_, failure.what());
     return true;
   }
 }
@@ -186,7 +209,7 @@ bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, 
 bool CommandInterpreter::run_statement(std::string_view command, CommandInput& input,
                                        CommandOutput& output) {
   char drive = 0;
-  CommandContext context{fs_, input, output, console_, listing_style_};
+  CommandContext context{fs_, input, output, *console_, listing_style_};
   if (is_drive_change(command, drive)) {
     run_drive_change(context, drive);
     return true;
@@ -232,7 +255,7 @@ bool CommandInterpreter::run_shell_command(const std::string& name, std::string_
   if (name == "IF") {
     std::optional<ErrorlevelTest> test = read_errorlevel_test(tail);
     if (!test) {
-      write_line(console_, "Syntax error");
+      write_line(*console_, "Syntax error");
       return true;
     }
     return test->holds(errorlevel_) ? run_statement(test->command, input, output) : true;
@@ -246,7 +269,7 @@ bool CommandInterpreter::run_outside(const std::string& word, std::string_view t
   const char* path_list = std::getenv("PATH");
   std::optional<ProgramLocation> found = find_program(fs_, word, program_dir_, path_list ? path_list : "");
   if (!found) {
-    write_line(console_, kBadCommand);
+    write_line(*console_, kBadCommand);
     return true;
   }
   std::vector<std::string> args = split_arguments(tail);
@@ -268,9 +291,9 @@ bool CommandInterpreter::run_outside(const std::string& word, std::string_view t
     return true;
   }
   ProgramRun run = start_host_program(found->host_path, args, fs_.host_current_directory(), input,
-                                      output, console_);
+                                      output, *console_);
   if (!run.started) {
-    write_line(console_, "EXEC failure");
+    write_line(*console_, "EXEC failure");
     return false;
   }
   errorlevel_ = run.exit_code;
@@ -307,7 +330,7 @@ bool CommandInterpreter::run_batch(const std::string& host_path, std::vector<std
   }
   std::optional<BatchFile> file = BatchFile::load(host_path);
   if (!file) {
-    write_line(console_, "Batch file missing");
+    write_line(*console_, "Batch file missing");
     return true;
   }
   RunningBatch batch{std::move(*file), std::move(params), 0, std::nullopt, std::nullopt};
@@ -325,7 +348,7 @@ bool CommandInterpreter::run_batch(const std::string& host_path, std::vector<std
       std::optional<std::size_t> target = batch.file.line_after_label(*batch.goto_label);
       batch.goto_label.reset();
       if (!target) {
-        write_line(console_, "Label not found");
+        write_line(*console_, "Label not found");
         break;
       }
       batch.next = *target;
@@ -333,7 +356,7 @@ bool CommandInterpreter::run_batch(const std::string& host_path, std::vector<std
     if (batch.replacement) {
       std::optional<BatchFile> next = BatchFile::load(batch.replacement->first);
       if (!next) {
-        write_line(console_, "Batch file missing");
+        write_line(*console_, "Batch file missing");
         break;
       }
       batch.file = std::move(*next);

@@ -61,7 +61,10 @@ class CommandInterpreter : public CommandRunner {
   int errorlevel() const override { return errorlevel_; }
 
   // The interactive interpreter: the prompt ("C:\BBS>"), one line after the
-  // other from standard input, until EXIT or the end of the input.
+  // other from standard input, until EXIT or the end of the input. When the
+  // console lets programs use the terminal, the interpreter is such a
+  // program: the terminal is handed over for the whole session, and what it
+  // prints goes straight to standard output.
   void run_interactive();
 
   // Set by EXIT (which also ends a running batch file); the interactive
@@ -86,8 +89,10 @@ class CommandInterpreter : public CommandRunner {
   CommandInput default_input() const;
   std::string prompt() const;
 
+  void read_lines_until_exit();
+
   DosFileSystem& fs_;
-  Console& console_;
+  Console* console_;  // the interactive session swaps in the terminal itself
   std::string program_dir_;
   struct Registered {
     std::string host_path;  // canonical

@@ -1,5 +1,8 @@
 #include "dos/command_interpreter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "dos/interpreter_testing.h"
@@ -82,6 +85,52 @@ TEST_F(InterpreterTest, BuiltinsLeaveTheErrorlevelAlone) {
   EXPECT_EQ(shell.errorlevel(), 7);
   ASSERT_TRUE(run("exit"));
   EXPECT_TRUE(shell.exit_requested());
+}
+
+TEST_F(InterpreterTest, AdapterWhoseToolIsMissingCannotBeStarted) {
+  board.write("c/FD/IN/FILE.ZIP", "PK");
+  const char* path = std::getenv("PATH");
+  std::string saved = path ? path : "";
+  setenv("PATH", board.host("empty").c_str(), 1);
+  bool ran = run("C:\\ARC\\pkunzip.exe C:\\FD\\IN\\FILE.ZIP >file.cap");
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_FALSE(ran);
+}
+
+// A console like dromcfg's: programs may use the terminal, which it hands
+// over and takes back.
+class HandingConsole : public RecordingConsole {
+ public:
+  void hand_terminal_to_program() override { write("[hand]"); }
+  void take_terminal_back() override { write("[back]"); }
+  bool programs_use_terminal() const override { return true; }
+};
+
+// Runs `body` with standard input read from `input` and standard output
+// written to `output` (host files).
+template <typename Body>
+void with_standard_streams(const std::string& input, const std::string& output, Body body) {
+  int saved_in = dup(0), saved_out = dup(1);
+  int in = open(input.c_str(), O_RDONLY);
+  int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(in, 0);
+  dup2(out, 1);
+  body();
+  dup2(saved_in, 0);
+  dup2(saved_out, 1);
+  for (int fd : {in, out, saved_in, saved_out}) close(fd);
+}
+
+TEST(InteractiveInterpreter, HoldsTheTerminalForTheWholeSession) {
+  Board board;
+  DosFileSystem fs{board.drives()};
+  HandingConsole console;
+  CommandInterpreter shell{fs, console, ""};
+  board.write("in.txt", "cd\r\nEXIT\r\ncd\r\n");
+  with_standard_streams(board.host("in.txt"), board.host("out.txt"), [&] { shell.run_command(""); });
+  EXPECT_EQ(console.take(), "[hand][back]");
+  EXPECT_EQ(board.read("out.txt"), "\r\nC:\\>C:\\\r\n\r\nC:\\>");
+  EXPECT_FALSE(shell.exit_requested());
 }
 
 }  // namespace
