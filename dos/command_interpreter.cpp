@@ -310,7 +310,8 @@ const InProcessProgram* CommandInterpreter::in_process_program(const std::string
 
 int CommandInterpreter::run_in_process(const InProcessProgram& program, std::vector<std::string> args,
                                        CommandInput& input, CommandOutput& output) {
-  InProcessCall call{std::move(args), fs_, input.read_all(), "", ""};
+  // The terminal cannot be read up to its end; such a program gets no input.
+  InProcessCall call{std::move(args), fs_, input.is_terminal() ? "" : input.read_all(), "", ""};
   int exit_code;
   {
     SavedDirectories saved(fs_);
