@@ -36,7 +36,10 @@ const ArchiveUnpacker* unpacker_for(const std::string& file_name) {
   return nullptr;
 }
 
+// The capture file goes on this path too, so that "rd wrk" can remove the
+// scratch directory when nothing was unpacked.
 ExtractionOutcome fail(Run& run, const ArchiveUnpacker& unpacker) {
+  if (unpacker.captured) delete_quietly(run.fs, "file.cap");
   show_unpacker_failure(run, unpacker.name, "directory your said it does in Dromlex.Cfg.");
   delete_quietly(run.fs, "file.cap");  // the redirection made it before the start failed
   run.shell.run_command("cd..");

@@ -4,6 +4,7 @@
 
 #include "common/dos_error.h"
 #include "processor/activity_log.h"
+#include "processor/quiet_file_ops.h"
 #include "processor/screen_layout.h"
 #include "processor/unpacker_failure.h"
 
@@ -35,7 +36,9 @@ bool is_nodediff(const Run& run) {
   return run.settings.nodediff_enabled == "Y" && run.tic.file_name.compare(0, 8, "NODEDIFF") == 0;
 }
 
+// The capture file goes on this path too, so that no run leaves one behind.
 NodeDiffOutcome fail(Run& run, const NodeDiffUnpacker& unpacker) {
+  delete_quietly(run.fs, "nd.cap");
   show_unpacker_failure(run, unpacker.failure_name, "directory you said it does in Dromlex.Cfg.");
   return NodeDiffOutcome::failed;
 }

@@ -112,18 +112,16 @@ struct ExitCase {
 
 const Lines kClean = {};
 const Lines kVirus = {"virus"};
-const Lines kTbscanCritical = {"hh:mm:ss  ?? TBScan.Exe reported a critical error! ",
-                               "               This usually means the scanner couldn't find a needed file.",
-                               "                 Execution halted."};
-const Lines kFprotCritical = {"hh:mm:ss  ?? F-Prot.Exe reported a critical error! ",
-                              "               This usually means the scanner couldn't find a needed file.",
-                              "                 Execution halted."};
-const Lines kTbscanSelfCheck = {"hh:mm:ss  ?? TBScan.exe failed its own self-check!",
-                                "               The scanner may even be virus infected!",
-                                "                 Execution halted."};
-const Lines kFprotSelfCheck = {"hh:mm:ss  ?? F-Prot.Exe failed its own self-check!",
-                               "               The scanner may even be virus infected!",
-                               "                 Execution halted."};
+// A scanner failure's entry, its reason and the halt.
+Lines halted(const std::string& entry, const std::string& reason) {
+  return {"hh:mm:ss  ?? " + entry, "               " + reason, "                 Execution halted."};
+}
+const std::string kCritical = "This usually means the scanner couldn't find a needed file.";
+const std::string kInfected = "The scanner may even be virus infected!";
+const Lines kTbscanCritical = halted("TBScan.Exe reported a critical error! ", kCritical);
+const Lines kFprotCritical = halted("F-Prot.Exe reported a critical error! ", kCritical);
+const Lines kTbscanSelfCheck = halted("TBScan.exe failed its own self-check!", kInfected);
+const Lines kFprotSelfCheck = halted("F-Prot.Exe failed its own self-check!", kInfected);
 const Lines kFprotMemory = {"hh:mm:ss  ?? F-Prot.Exe reported there was not enough memory to run.",
                             "               Execution halted."};
 
