@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "common/dos_error.h"
+#include "dos/directory_index.h"
 #include "common/text_case.h"
 #include "dos/dos_drives.h"
 #include "dos/dos_name.h"
@@ -52,7 +53,8 @@ bool host_entry_exists(const std::string& dir, std::string_view name) {
 // The host spelling of the valid DOS name `name` inside `dir`: the same
 // spelling when it exists, else the preferred one that equals it without
 // case. The same, upper-case and lower-case spellings cost one lstat each;
-// only when none exists is the directory read.
+// only when none exists are the directory's names consulted (kept by the
+// directory index, so a large directory is not read for every new file).
 std::optional<std::string> find_host_name(const std::string& dir, std::string_view name) {
   if (!is_valid_dos_name(name)) return std::nullopt;
   std::string wanted = to_upper_ascii(name);
@@ -65,15 +67,10 @@ std::optional<std::string> find_host_name(const std::string& dir, std::string_vi
   for (const std::string& spelling : spellings) {
     if (host_entry_exists(dir, spelling)) return spelling;
   }
-  DIR* stream = opendir(dir.c_str());
-  if (!stream) return std::nullopt;
   std::optional<std::string> found;
-  while (const dirent* entry = readdir(stream)) {
-    std::string_view entry_name = entry->d_name;
-    if (entry_name.size() != wanted.size() || to_upper_ascii(entry_name) != wanted) continue;
-    if (!found || preferred_spelling(entry_name, *found, wanted)) found = std::string(entry_name);
+  for (const std::string& entry_name : host_names_folding_to(dir, wanted)) {
+    if (!found || preferred_spelling(entry_name, *found, wanted)) found = entry_name;
   }
-  closedir(stream);
   return found;
 }
 
@@ -211,7 +208,14 @@ std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_di
   // Several host names may fold to one DOS name; the one a lookup of that
   // name finds is the one listed.
   std::map<std::string, std::string> host_names;  // DOS name -> host name
-  if (DIR* stream = opendir(host_dir.c_str())) {
+  std::string plain_name = drop_blanks_before_dot(pattern);
+  if (is_valid_dos_name(plain_name)) {
+    // No wildcard: at most the one entry a lookup finds, without reading
+    // the whole directory (DIR and COPY of one file in a large inbound).
+    if (std::optional<std::string> host_name = find_host_name(host_dir, plain_name)) {
+      host_names.emplace(to_upper_ascii(*host_name), *host_name);
+    }
+  } else if (DIR* stream = opendir(host_dir.c_str())) {
     std::string fcb_pattern = to_fcb_form(pattern);
     while (const dirent* entry = readdir(stream)) {
       std::string_view host_name = entry->d_name;
