@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 #include "common/dos_error.h"
@@ -32,6 +33,44 @@ class BadInput : public std::runtime_error {
   explicit BadInput(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The file base opened by the last command, kept open for the next one: run
+// in process, rafile runs once per imported file, and a base opened afresh
+// each time would have to recover its whole WAL first (it is closed without
+// a checkpoint), reading more the larger the WAL has grown. It is used again
+// only while its path still names the same file with the same busy timeout.
+class OpenFileBase {
+ public:
+  FileBase& get(const std::string& host_path, bool create, int busy_timeout_ms) {
+    if (!base_ || identity(host_path) != identity_ || host_path != path_ ||
+        busy_timeout_ms != busy_timeout_ms_) {
+      base_.reset();
+      base_ = std::make_unique<FileBase>(host_path, create, busy_timeout_ms);
+      path_ = host_path;
+      identity_ = identity(host_path);
+      busy_timeout_ms_ = busy_timeout_ms;
+    }
+    return *base_;
+  }
+
+ private:
+  // Device and inode of the file at `path`; zeros when there is none.
+  static std::pair<dev_t, ino_t> identity(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return {0, 0};
+    return {info.st_dev, info.st_ino};
+  }
+
+  std::unique_ptr<FileBase> base_;
+  std::string path_;
+  std::pair<dev_t, ino_t> identity_{0, 0};
+  int busy_timeout_ms_ = 0;
+};
+
+OpenFileBase& open_file_base() {
+  static OpenFileBase open;
+  return open;
+}
+
 // Reached only through run_rafile, which catches every error it throws.
 class Rafile {
  public:
@@ -50,8 +89,8 @@ class Rafile {
                                         const std::string& uploader) const;
   // The host path of FILEBASE.DB; `must_exist` makes a missing one bad input.
   std::string base_path(bool must_exist) const;
-  FileBase open_existing() const {
-    return FileBase(base_path(true), false, options_.busy_timeout_ms);
+  FileBase& open_existing() const {
+    return open_file_base().get(base_path(true), false, options_.busy_timeout_ms);
   }
   // Deletes the file of `entry` from disk: true when it is gone (or was).
   bool delete_from_disk(const FileEntry& entry);
@@ -149,7 +188,7 @@ int Rafile::import() {
   std::vector<FileEntry> entries = entries_beside(list_path, area, uploader);
   if (entries.empty()) throw BadInput("the import list " + args()[3] + " holds no files");
 
-  FileBase base(base_path(false), true, options_.busy_timeout_ms);
+  FileBase& base = open_file_base().get(base_path(false), true, options_.busy_timeout_ms);
   FileBase::Transaction transaction = base.begin();
   base.add_area(area);
   for (const FileEntry& entry : entries) base.put(entry);
@@ -188,7 +227,7 @@ int Rafile::kill() {
   check_kill_name(pattern);
   int area = parse_area(args()[3]);
 
-  FileBase base = open_existing();
+  FileBase& base = open_existing();
   FileBase::Transaction transaction = base.begin();
   if (!base.has_area(area))
     throw BadInput("area " + std::to_string(area) + " is not in the file base");
@@ -219,7 +258,7 @@ int Rafile::list() {
   std::optional<int> only;
   if (args().size() == 3) only = parse_area(args()[2]);
 
-  FileBase base = open_existing();
+  FileBase& base = open_existing();
   FileBase::Transaction snapshot = base.begin_read();
   if (only) {
     if (!base.has_area(*only))
