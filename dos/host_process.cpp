@@ -69,6 +69,10 @@ int wait_for_child(pid_t pid, int capture_fd, std::string* capture, Clock::time_
                    bool limited, bool& timed_out) {
   int status = 0;
   bool pipe_open = capture_fd >= 0;
+  // Once the pipe is closed the child is normally gone within moments:
+  // the pauses between reaping attempts start at 1 ms and grow to 50 ms, so
+  // that a short program does not cost a whole pause.
+  int reap_pause_ms = 1;
   for (;;) {
     if (!pipe_open) {
       pid_t done = waitpid(pid, &status, limited && !timed_out ? WNOHANG : 0);
@@ -86,7 +90,8 @@ int wait_for_child(pid_t pid, int capture_fd, std::string* capture, Clock::time_
       wait_ms = static_cast<int>(std::min<long long>(left.count(), 50));
     }
     if (!pipe_open) {
-      poll(nullptr, 0, wait_ms);
+      poll(nullptr, 0, wait_ms < 0 ? reap_pause_ms : std::min(wait_ms, reap_pause_ms));
+      reap_pause_ms = std::min(reap_pause_ms * 2, 50);
       continue;
     }
     pollfd p{capture_fd, POLLIN, 0};
