@@ -110,6 +110,22 @@ struct ExitCase {
   Lines failure;  // empty: clean, {"virus"}: infected
 };
 
+// The first screen line of each failure, as the run's screen transcript
+// (standard error, no terminal) shows it.
+std::string failure_screen(const Lines& failure) {
+  const std::string& entry = failure.front();
+  if (entry.find("critical") != std::string::npos) {
+    return "                Your virus scanner reported a critical error!!\n"
+           "       This usually means your scanner couldn't find an important file.\n"
+           "             Please refer to scanner's documentation to correct..\n";
+  }
+  if (entry.find("self-check") != std::string::npos) {
+    return "        Your virus scanner reported that it failed its own self-check!\n"
+           "       This means that your copy is bad and -could- be virus infected!!\n";
+  }
+  return "           F-Prot.Exe reported there was not enough memory to run..\n";
+}
+
 const Lines kClean = {};
 const Lines kVirus = {"virus"};
 // A scanner failure's entry, its reason and the halt.
@@ -161,6 +177,7 @@ TEST_P(ScannerExitTest, ExitCodeReachesItsOutcome) {
     EXPECT_EQ(result.exit_code, 1);
     const Lines scan = {b.scanned_clean("A.ZIP")[0]};
     EXPECT_EQ(b.log(), b.whole_log(a + scan + c.failure, {1, 0, 0, 0, 0, 0}));
+    EXPECT_NE(result.err.find(failure_screen(c.failure)), std::string::npos) << result.err;
     EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"A.ZIP", "B.ZIP", "B0000001.TIC", "B0000002.TIC"}));
     EXPECT_EQ(b.file_base(), "");
   }
