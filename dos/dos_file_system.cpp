@@ -84,6 +84,14 @@ std::optional<std::string> walk_directories(const std::string& root,
   if (count == 0 && host_kind(root, true) != HostKind::directory) return std::nullopt;
   std::string dir = root;
   for (std::size_t i = 0; i < count; ++i) {
+    // The spelling as given is the one a lookup takes first: when it is a
+    // directory, one stat answers both questions.
+    std::string as_given = host_join(dir, components[i]);
+    if (is_valid_dos_name(components[i]) && host_kind(as_given, true) == HostKind::directory) {
+      dir = std::move(as_given);
+      if (host_names) host_names->push_back(components[i]);
+      continue;
+    }
     std::optional<std::string> name = find_host_name(dir, components[i]);
     if (!name) return std::nullopt;
     dir = host_join(dir, *name);
