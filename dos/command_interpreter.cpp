@@ -267,7 +267,8 @@ bool CommandInterpreter::run_shell_command(const std::string& name, std::string_
 bool CommandInterpreter::run_outside(const std::string& word, std::string_view tail,
                                      CommandInput& input, CommandOutput& output) {
   const char* path_list = std::getenv("PATH");
-  std::optional<ProgramLocation> found = find_program(fs_, word, program_dir_, path_list ? path_list : "");
+  std::optional<ProgramLocation> found = find_program(fs_, word, program_dir_, path_list ? path_list : "",
+                                                   &installed_programs_);
   if (!found) {
     write_line(*console_, kBadCommand);
     return true;
@@ -304,7 +305,12 @@ const InProcessProgram* CommandInterpreter::in_process_program(const std::string
                                                                const std::string& host_path) const {
   auto registered = in_process_.find(name);
   if (registered == in_process_.end()) return nullptr;
-  if (registered->second.host_path != canonical_host_path(host_path)) return nullptr;
+  // The search names our own program by the same path it was registered
+  // under; only another spelling needs resolving.
+  if (registered->second.host_path != host_path &&
+      registered->second.host_path != canonical_host_path(host_path)) {
+    return nullptr;
+  }
   return &registered->second.program;
 }
 

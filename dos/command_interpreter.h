@@ -26,6 +26,7 @@
 #include "dos/dir_listing.h"
 #include "dos/dos_file_system.h"
 #include "dos/program_output.h"
+#include "dos/program_search.h"
 
 namespace dromlex {
 
@@ -101,6 +102,7 @@ class CommandInterpreter : public CommandRunner {
     InProcessProgram program;
   };
   std::map<std::string, Registered> in_process_;
+  InstalledProgramCache installed_programs_;
   ListingStyle listing_style_;
   int errorlevel_ = 0;
   bool exit_requested_ = false;

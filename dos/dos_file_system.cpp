@@ -82,6 +82,19 @@ std::optional<std::string> walk_directories(const std::string& root,
                                             const std::vector<std::string>& components,
                                             std::size_t count, std::vector<std::string>* host_names) {
   if (count == 0 && host_kind(root, true) != HostKind::directory) return std::nullopt;
+  // Most paths are spelt as the host spells them (the current directory is
+  // kept in the host's spelling): one stat of the whole path answers for
+  // every component. Anything else takes the walk below.
+  auto given = components.begin();
+  if (count > 0 && std::all_of(given, given + static_cast<std::ptrdiff_t>(count),
+                               [](const std::string& c) { return is_valid_dos_name(c); })) {
+    std::string whole = root;
+    for (std::size_t i = 0; i < count; ++i) whole = host_join(whole, components[i]);
+    if (host_kind(whole, true) == HostKind::directory) {
+      if (host_names) host_names->assign(given, given + static_cast<std::ptrdiff_t>(count));
+      return whole;
+    }
+  }
   std::string dir = root;
   for (std::size_t i = 0; i < count; ++i) {
     // The spelling as given is the one a lookup takes first: when it is a

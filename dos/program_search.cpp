@@ -95,7 +95,38 @@ bool has_directory(std::string_view typed) {
   return typed.find_first_of("\\/:") != std::string_view::npos;
 }
 
+// A bare name on the host PATH, then in the running program's directory.
+std::optional<ProgramLocation> find_installed(const std::vector<Candidate>& candidates,
+                                              const std::string& program_dir,
+                                              std::string_view host_path_list) {
+  std::optional<ProgramLocation> found;
+  while (!found && !host_path_list.empty()) {
+    std::size_t colon = host_path_list.find(':');
+    std::string dir(host_path_list.substr(0, colon));
+    host_path_list = colon == std::string_view::npos ? "" : host_path_list.substr(colon + 1);
+    if (!dir.empty()) found = find_on_path(dir, candidates);
+  }
+  if (!found && !program_dir.empty()) found = find_in(program_dir, candidates, true);
+  return found;
+}
+
 }  // namespace
+
+const std::optional<ProgramLocation>* InstalledProgramCache::find(const std::string& name,
+                                                                  std::string_view path_list) const {
+  if (path_list != path_list_) return nullptr;
+  auto known = found_.find(name);
+  return known == found_.end() ? nullptr : &known->second;
+}
+
+void InstalledProgramCache::remember(const std::string& name, std::string_view path_list,
+                                     std::optional<ProgramLocation> found) {
+  if (path_list != path_list_) {
+    found_.clear();
+    path_list_ = std::string(path_list);
+  }
+  found_[name] = std::move(found);
+}
 
 std::string program_name(std::string_view typed) {
   std::size_t cut = typed.find_last_of("\\/:");
@@ -105,7 +136,8 @@ std::string program_name(std::string_view typed) {
 
 std::optional<ProgramLocation> find_program(const DosFileSystem& fs, std::string_view typed,
                                             const std::string& program_dir,
-                                            std::string_view host_path_list) {
+                                            std::string_view host_path_list,
+                                            InstalledProgramCache* cache) {
   std::optional<PathArgument> where;
   std::string name = drop_blanks_before_dot(typed);
   if (has_directory(typed)) {
@@ -122,13 +154,15 @@ std::optional<ProgramLocation> find_program(const DosFileSystem& fs, std::string
     if (where) found = find_in(where->host_dir, candidates, true);
   } else {
     found = find_in(fs.host_current_directory(), candidates, true);
-    while (!found && !host_path_list.empty()) {
-      std::size_t colon = host_path_list.find(':');
-      std::string dir(host_path_list.substr(0, colon));
-      host_path_list = colon == std::string_view::npos ? "" : host_path_list.substr(colon + 1);
-      if (!dir.empty()) found = find_on_path(dir, candidates);
+    if (!found) {
+      const std::optional<ProgramLocation>* known = cache ? cache->find(name, host_path_list) : nullptr;
+      if (known) {
+        found = *known;
+      } else {
+        found = find_installed(candidates, program_dir, host_path_list);
+        if (cache) cache->remember(name, host_path_list, found);
+      }
     }
-    if (!found && !program_dir.empty()) found = find_in(program_dir, candidates, true);
   }
   std::string upper = program_name(name);
   if (!found) {

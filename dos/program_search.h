@@ -11,6 +11,7 @@
 // /usr/bin for every command. Last come the built-in adapters (PKUNZIP,
 // PKUNPAK, ARJ, LHA, TBSCAN, F-PROT).
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +28,30 @@ struct ProgramLocation {
   std::string named_dir;  // host directory the command named; empty for a bare name
 };
 
+// What the host PATH directories and the running program's directory hold
+// for a bare command name, remembered for the life of one interpreter, as
+// shells hash commands: they hold installed programs, and looking a name up
+// there costs a dozen stat calls per directory. The DOS directories (the
+// current one, a named one) are looked at afresh for every command.
+class InstalledProgramCache {
+ public:
+  // The remembered result for `name` under `path_list`, if any.
+  const std::optional<ProgramLocation>* find(const std::string& name, std::string_view path_list) const;
+  void remember(const std::string& name, std::string_view path_list, std::optional<ProgramLocation> found);
+
+ private:
+  std::string path_list_;
+  std::map<std::string, std::optional<ProgramLocation>> found_;
+};
+
 // nullopt when the command is nowhere. `host_path_list` is the host PATH
-// (":" between directories). Throws DosError(kInvalidDrive) for a name on
-// a drive that is not mapped.
+// (":" between directories). `cache` (may be null) remembers what the PATH
+// directories and the program directory hold. Throws
+// DosError(kInvalidDrive) for a name on a drive that is not mapped.
 std::optional<ProgramLocation> find_program(const DosFileSystem& fs, std::string_view typed,
                                             const std::string& program_dir,
-                                            std::string_view host_path_list);
+                                            std::string_view host_path_list,
+                                            InstalledProgramCache* cache = nullptr);
 
 // The upper-case name of a command without directory and extension:
 // "C:\TBAV\tbscan.exe" gives "TBSCAN".

@@ -51,5 +51,25 @@ TEST_F(InterpreterTest, ProgramSearchOrder) {
   EXPECT_EQ(program_name("f-prot"), "F-PROT");
 }
 
+// Installed programs are looked up once per interpreter; the current
+// directory is looked at for every command.
+TEST_F(InterpreterTest, InstalledProgramsAreRememberedTheCurrentDirectoryIsNot) {
+  board.script("path1/tool", "exit 0");
+  std::string path = board.host("path1");
+  InstalledProgramCache cache;
+  ASSERT_TRUE(find_program(fs, "tool", "", path, &cache));
+  std::filesystem::remove(board.host("path1/tool"));
+  std::optional<ProgramLocation> remembered = find_program(fs, "tool", "", path, &cache);
+  ASSERT_TRUE(remembered);
+  EXPECT_EQ(remembered->host_path, board.host("path1/tool"));
+  // Another PATH is searched afresh.
+  EXPECT_FALSE(find_program(fs, "tool", "", path + ":" + board.host("bin"), &cache));
+  // A program put in the current directory is found at once.
+  board.script("c/BBS/tool", "exit 0");
+  std::optional<ProgramLocation> local = find_program(fs, "tool", "", path, &cache);
+  ASSERT_TRUE(local);
+  EXPECT_EQ(local->host_path, board.host("c/BBS/tool"));
+}
+
 }  // namespace
 }  // namespace dromlex
