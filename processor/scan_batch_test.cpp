@@ -9,16 +9,12 @@
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "dos/command_interpreter.h"
+#include "processor/test_doubles.h"
 
 namespace dromlex {
 namespace {
 
 namespace fs = std::filesystem;
-
-class SilentConsole : public Console {
- public:
-  void write(std::string_view) override {}
-};
 
 Settings scanner_settings(const std::string& scanner) {
   Settings s;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/temp_dir_file_system.h"
+#include "processor/test_doubles.h"
 
 namespace dromlex {
 namespace {
@@ -14,17 +15,6 @@ class NoCommands : public CommandRunner {
  public:
   bool run_command(std::string_view) override { return true; }
   int errorlevel() const override { return 0; }
-};
-
-class FixedClock : public Clock {
- public:
-  std::tm now() const override {
-    std::tm t{};
-    t.tm_hour = 21;
-    t.tm_min = 5;
-    t.tm_sec = 33;
-    return t;
-  }
 };
 
 class ScreenLayout : public ::testing::Test {
@@ -49,7 +39,7 @@ class ScreenLayout : public ::testing::Test {
   DosFileSystem fs;
   NoCommands shell;
   Screen screen;
-  FixedClock clock;
+  FixedClock clock{21, 5, 33};
   dromlex::Run run;
 };
 
