@@ -45,17 +45,19 @@ bool preferred_spelling(std::string_view a, std::string_view b, std::string_view
   return rank_a != rank_b ? rank_a < rank_b : a < b;
 }
 
-bool host_entry_exists(const std::string& dir, std::string_view name) {
-  struct stat st{};
-  return lstat(host_join(dir, name).c_str(), &st) == 0;
-}
+// An entry of a host directory: its spelling and what it is (a link is
+// `other`, not what it points to).
+struct HostName {
+  std::string name;
+  HostKind kind;
+};
 
 // The host spelling of the valid DOS name `name` inside `dir`: the same
 // spelling when it exists, else the preferred one that equals it without
 // case. The same, upper-case and lower-case spellings cost one lstat each;
 // only when none exists are the directory's names consulted (kept by the
 // directory index, so a large directory is not read for every new file).
-std::optional<std::string> find_host_name(const std::string& dir, std::string_view name) {
+std::optional<HostName> find_host_name(const std::string& dir, std::string_view name) {
   if (!is_valid_dos_name(name)) return std::nullopt;
   std::string wanted = to_upper_ascii(name);
   std::vector<std::string> spellings{std::string(name)};
@@ -65,13 +67,17 @@ std::optional<std::string> find_host_name(const std::string& dir, std::string_vi
     }
   }
   for (const std::string& spelling : spellings) {
-    if (host_entry_exists(dir, spelling)) return spelling;
+    HostKind kind = host_kind(host_join(dir, spelling), false);
+    if (kind != HostKind::missing) return HostName{spelling, kind};
   }
   std::optional<std::string> found;
   for (const std::string& entry_name : host_names_folding_to(dir, wanted)) {
     if (!found || preferred_spelling(entry_name, *found, wanted)) found = entry_name;
   }
-  return found;
+  if (!found) return std::nullopt;
+  HostKind kind = host_kind(host_join(dir, *found), false);
+  if (kind == HostKind::missing) return std::nullopt;
+  return HostName{*found, kind};
 }
 
 // The host directory reached from `root` through the first `count`
@@ -105,19 +111,22 @@ std::optional<std::string> walk_directories(const std::string& root,
       if (host_names) host_names->push_back(components[i]);
       continue;
     }
-    std::optional<std::string> name = find_host_name(dir, components[i]);
-    if (!name) return std::nullopt;
-    dir = host_join(dir, *name);
-    if (host_kind(dir, true) != HostKind::directory) return std::nullopt;
-    if (host_names) host_names->push_back(*name);
+    std::optional<HostName> entry = find_host_name(dir, components[i]);
+    if (!entry) return std::nullopt;
+    dir = host_join(dir, entry->name);
+    if (entry->kind != HostKind::directory && host_kind(dir, true) != HostKind::directory) {
+      return std::nullopt;
+    }
+    if (host_names) host_names->push_back(entry->name);
   }
   return dir;
 }
 
-// `path` when it is a regular file itself (a link to one is not).
-std::optional<std::string> only_regular(std::optional<std::string> path) {
-  if (path && host_kind(*path, false) == HostKind::regular) return path;
-  return std::nullopt;
+// The host path of the regular file `name` in `dir` (a link to one is not).
+std::optional<std::string> regular_file(const std::string& dir, std::string_view name) {
+  std::optional<HostName> entry = find_host_name(dir, name);
+  if (!entry || entry->kind != HostKind::regular) return std::nullopt;
+  return host_join(dir, entry->name);
 }
 
 // The components of `rest` ("/fd/in" or "") when each is a valid DOS name.
@@ -203,7 +212,7 @@ std::optional<std::string> DosFileSystem::host_directory(std::string_view dos_pa
 std::optional<std::string> DosFileSystem::host_file(std::string_view dos_path) const {
   std::optional<Split> parts = split(dos_path);
   if (!parts) return std::nullopt;
-  return only_regular(find_entry(parts->host_dir, parts->name));
+  return regular_file(parts->host_dir, parts->name);
 }
 
 std::optional<DosFileSystem::Split> DosFileSystem::split(std::string_view dos_path) const {
@@ -219,9 +228,9 @@ std::optional<DosFileSystem::Split> DosFileSystem::split(std::string_view dos_pa
 
 std::optional<std::string> DosFileSystem::find_entry(const std::string& host_dir,
                                                      std::string_view name) const {
-  std::optional<std::string> host_name = find_host_name(host_dir, name);
-  if (!host_name) return std::nullopt;
-  return host_join(host_dir, *host_name);
+  std::optional<HostName> entry = find_host_name(host_dir, name);
+  if (!entry) return std::nullopt;
+  return host_join(host_dir, entry->name);
 }
 
 std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_dir,
@@ -233,8 +242,8 @@ std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_di
   if (is_valid_dos_name(plain_name)) {
     // No wildcard: at most the one entry a lookup finds, without reading
     // the whole directory (DIR and COPY of one file in a large inbound).
-    if (std::optional<std::string> host_name = find_host_name(host_dir, plain_name)) {
-      host_names.emplace(to_upper_ascii(*host_name), *host_name);
+    if (std::optional<HostName> entry = find_host_name(host_dir, plain_name)) {
+      host_names.emplace(to_upper_ascii(entry->name), entry->name);
     }
   } else if (DIR* stream = opendir(host_dir.c_str())) {
     std::string fcb_pattern = to_fcb_form(pattern);
@@ -279,7 +288,7 @@ std::optional<std::string> DosFileSystem::dos_path_of_host(const std::string& ho
 std::string DosFileSystem::path_to_read(std::string_view name) {
   std::optional<Split> parts = split(name);
   if (!parts) throw DosError(kPathNotFound);
-  std::optional<std::string> path = only_regular(find_entry(parts->host_dir, parts->name));
+  std::optional<std::string> path = regular_file(parts->host_dir, parts->name);
   if (!path) throw DosError(kFileNotFound);
   return *path;
 }
@@ -288,10 +297,10 @@ std::string DosFileSystem::path_to_write(std::string_view name) {
   std::optional<Split> parts = split(name);
   if (!parts) throw DosError(kPathNotFound);
   if (!is_valid_dos_name(parts->name)) throw DosError(kAccessDenied);
-  std::optional<std::string> path = find_entry(parts->host_dir, parts->name);
-  if (!path) return host_join(parts->host_dir, to_upper_ascii(parts->name));
-  if (host_kind(*path, false) != HostKind::regular) throw DosError(kAccessDenied);
-  return *path;
+  std::optional<HostName> entry = find_host_name(parts->host_dir, parts->name);
+  if (!entry) return host_join(parts->host_dir, to_upper_ascii(parts->name));
+  if (entry->kind != HostKind::regular) throw DosError(kAccessDenied);
+  return host_join(parts->host_dir, entry->name);
 }
 
 void DosFileSystem::delete_file(std::string_view name) {

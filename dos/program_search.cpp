@@ -1,6 +1,5 @@
 #include "dos/program_search.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 
 #include "common/text_case.h"
 #include "dos/adapters.h"
+#include "dos/directory_index.h"
 #include "dos/dos_name.h"
 #include "dos/host_entry.h"
 #include "dos/path_argument.h"
@@ -37,19 +37,6 @@ std::vector<Candidate> candidates_for(const std::string& typed) {
   return {{typed, Kind::host}};
 }
 
-using NamedEntries = std::vector<std::pair<std::string, std::string>>;  // upper case, host name
-
-// The entries of `dir`, sorted.
-NamedEntries upper_case_entries(const std::string& dir) {
-  NamedEntries pairs;
-  if (DIR* stream = opendir(dir.c_str())) {
-    while (const dirent* entry = readdir(stream)) pairs.emplace_back(to_upper_ascii(entry->d_name), entry->d_name);
-    closedir(stream);
-  }
-  std::sort(pairs.begin(), pairs.end());
-  return pairs;
-}
-
 bool fits(const std::string& path, ProgramLocation::Kind kind) {
   struct stat st{};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -58,18 +45,17 @@ bool fits(const std::string& path, ProgramLocation::Kind kind) {
 
 // The first candidate present in `dir`: by its exact spelling, or with
 // `any_case` by a host entry that equals it without case (the first in byte
-// order). The directory is read once, and only when a spelling is missing.
+// order), looked up in the directory index rather than by reading the
+// directory for every command.
 std::optional<ProgramLocation> find_in(const std::string& dir, const std::vector<Candidate>& candidates,
                                        bool any_case) {
-  std::optional<NamedEntries> entries;
   for (const Candidate& candidate : candidates) {
     std::string path = host_join(dir, candidate.name);
     if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
     if (!any_case) continue;
-    if (!entries) entries = upper_case_entries(dir);
-    std::string wanted = to_upper_ascii(candidate.name);
-    for (const auto& [upper, name] : *entries) {
-      if (upper != wanted) continue;
+    std::vector<std::string> spellings = host_names_folding_to(dir, to_upper_ascii(candidate.name));
+    std::sort(spellings.begin(), spellings.end());
+    for (const std::string& name : spellings) {
       path = host_join(dir, name);
       if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
     }
