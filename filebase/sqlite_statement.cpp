@@ -15,7 +15,28 @@ SqliteConnection::SqliteConnection(const std::string& host_path, bool create, in
   sqlite3_busy_timeout(db_, busy_timeout_ms);
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close(db_); }
+SqliteConnection::~SqliteConnection() {
+  for (const auto& [sql, statement] : kept_) sqlite3_finalize(statement);
+  sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqliteConnection::take_statement(const char* sql) {
+  auto kept = kept_.find(sql);
+  if (kept != kept_.end()) {
+    sqlite3_stmt* statement = kept->second;
+    kept_.erase(kept);
+    return statement;
+  }
+  sqlite3_stmt* statement = nullptr;
+  check(sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr), sql);
+  return statement;
+}
+
+void SqliteConnection::return_statement(const char* sql, sqlite3_stmt* statement) {
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (!kept_.emplace(sql, statement).second) sqlite3_finalize(statement);
+}
 
 void SqliteConnection::execute(const char* sql) {
   check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), sql);
@@ -31,11 +52,9 @@ void SqliteConnection::check(int result, const char* what) const {
 }
 
 SqliteStatement::SqliteStatement(SqliteConnection& connection, const char* sql)
-    : connection_(connection) {
-  connection_.check(sqlite3_prepare_v2(connection_.handle(), sql, -1, &statement_, nullptr), sql);
-}
+    : connection_(connection), sql_(sql), statement_(connection.take_statement(sql)) {}
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+SqliteStatement::~SqliteStatement() { connection_.return_statement(sql_, statement_); }
 
 SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
   connection_.check(sqlite3_bind_int64(statement_, index, value), "bind");

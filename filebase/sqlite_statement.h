@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace dromlex {
 
@@ -40,8 +41,16 @@ class SqliteConnection {
 
   sqlite3* handle() const { return db_; }
 
+  // A prepared statement for `sql`: one kept from an earlier use when there
+  // is one (rafile runs the same few statements for every file), else a
+  // new one. Throws FileBaseError when SQLite cannot prepare it.
+  sqlite3_stmt* take_statement(const char* sql);
+  // Hands a statement back for later use, reset and without bindings.
+  void return_statement(const char* sql, sqlite3_stmt* statement);
+
  private:
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> kept_;
 };
 
 // One prepared statement; parameters are numbered from 1 as in SQLite.
@@ -68,6 +77,7 @@ class SqliteStatement {
 
  private:
   SqliteConnection& connection_;
+  const char* sql_;
   sqlite3_stmt* statement_ = nullptr;
 };
 
