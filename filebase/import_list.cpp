@@ -1,6 +1,6 @@
 #include "filebase/import_list.h"
 
-#include "dos/dos_name.h"
+#include "dos/fs/dos_name.h"
 
 namespace dromlex {
 

@@ -11,7 +11,7 @@
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
-#include "dos/dos_name.h"
+#include "dos/fs/dos_name.h"
 #include "filebase/files_bbs_listing.h"
 #include "filebase/import_list.h"
 

@@ -19,7 +19,7 @@
 // deleted); 2 the file base cannot be used (locked by another program past
 // the wait, damaged, not writable). Bad input changes nothing.
 
-#include "dos/command_interpreter.h"
+#include "dos/shell/command_interpreter.h"
 #include "filebase/file_base.h"
 
 namespace dromlex {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/dos_error.h"
-#include "dos/dos_file_system.h"
+#include "dos/fs/dos_file_system.h"
 #include "filebase/rafile_command.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "dos/host_process.h"
+#include "dos/programs/host_process.h"
 #include "filebase/rafile_testing.h"
 
 namespace dromlex {

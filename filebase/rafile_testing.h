@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/temp_dir_file_system.h"
-#include "dos/dos_file_system.h"
+#include "dos/fs/dos_file_system.h"
 #include "filebase/rafile_command.h"
 
 namespace dromlex {

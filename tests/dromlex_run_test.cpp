@@ -58,7 +58,7 @@ class DromlexRun : public ::testing::Test {
   }
   Lines log() { return mask_times(board.read_lines("C:\\LOGS\\RUN.LOG")); }
   void copy_fixture(const std::string& name) {
-    std::filesystem::copy_file(std::string(DROMLEX_SOURCE_DIR) + "/processor/testdata/" + name,
+    std::filesystem::copy_file(std::string(DROMLEX_SOURCE_DIR) + "/processor/run/testdata/" + name,
                                board.host("C:\\IN\\" + name));
   }
   // Nothing of the run's own is left: no TIC list, no capture file.

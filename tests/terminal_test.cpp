@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "common/screen.h"
-#include "dos/cp437.h"
-#include "dos/screen_check.h"
+#include "dos/terminal/cp437.h"
+#include "dos/terminal/screen_check.h"
 
 namespace dromlex {
 namespace {

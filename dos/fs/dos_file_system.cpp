@@ -1,0 +1,351 @@
+#include "dos/fs/dos_file_system.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "common/dos_error.h"
+#include "dos/fs/directory_index.h"
+#include "common/text_case.h"
+#include "dos/fs/dos_drives.h"
+#include "dos/fs/dos_name.h"
+#include "dos/fs/dos_path.h"
+#include "dos/fs/host_entry.h"
+
+namespace dromlex {
+
+namespace {
+
+char upper_letter(char letter) { return to_upper_ascii(std::string_view(&letter, 1))[0]; }
+
+// "C:\FD\IN": the drive, a backslash and the components in upper case.
+std::string dos_form(char drive, const std::vector<std::string>& components) {
+  std::string text{drive, ':'};
+  for (std::size_t i = 0; i < components.size(); ++i) text += "\\" + to_upper_ascii(components[i]);
+  if (components.empty()) text += '\\';
+  return text;
+}
+
+// Which of several host spellings of one DOS name (upper case) lookups
+// take: the upper-case spelling, then the lower-case one, then the first
+// in byte order.
+bool preferred_spelling(std::string_view a, std::string_view b, std::string_view dos_name) {
+  auto rank = [&](std::string_view spelling) {
+    if (spelling == dos_name) return 0;
+    return spelling == to_lower_ascii(dos_name) ? 1 : 2;
+  };
+  int rank_a = rank(a);
+  int rank_b = rank(b);
+  return rank_a != rank_b ? rank_a < rank_b : a < b;
+}
+
+// An entry of a host directory: its spelling and what it is (a link is
+// `other`, not what it points to).
+struct HostName {
+  std::string name;
+  HostKind kind;
+};
+
+// The host spelling of the valid DOS name `name` inside `dir`: the same
+// spelling when it exists, else the preferred one that equals it without
+// case. The same, upper-case and lower-case spellings cost one lstat each;
+// only when none exists are the directory's names consulted (kept by the
+// directory index, so a large directory is not read for every new file).
+std::optional<HostName> find_host_name(const std::string& dir, std::string_view name) {
+  if (!is_valid_dos_name(name)) return std::nullopt;
+  std::string wanted = to_upper_ascii(name);
+  std::vector<std::string> spellings{std::string(name)};
+  for (std::string other : {wanted, to_lower_ascii(name)}) {
+    if (std::find(spellings.begin(), spellings.end(), other) == spellings.end()) {
+      spellings.push_back(std::move(other));
+    }
+  }
+  for (const std::string& spelling : spellings) {
+    HostKind kind = host_kind(host_join(dir, spelling), false);
+    if (kind != HostKind::missing) return HostName{spelling, kind};
+  }
+  std::optional<std::string> found;
+  for (const std::string& entry_name : host_names_folding_to(dir, wanted)) {
+    if (!found || preferred_spelling(entry_name, *found, wanted)) found = entry_name;
+  }
+  if (!found) return std::nullopt;
+  HostKind kind = host_kind(host_join(dir, *found), false);
+  if (kind == HostKind::missing) return std::nullopt;
+  return HostName{*found, kind};
+}
+
+// The host directory reached from `root` through the first `count`
+// components, each a directory (a symbolic link to one counts); the host
+// spellings are appended to `host_names` when given. nullopt when one is
+// missing or no directory.
+std::optional<std::string> walk_directories(const std::string& root,
+                                            const std::vector<std::string>& components,
+                                            std::size_t count, std::vector<std::string>* host_names) {
+  if (count == 0 && host_kind(root, true) != HostKind::directory) return std::nullopt;
+  // Most paths are spelt as the host spells them (the current directory is
+  // kept in the host's spelling): one stat of the whole path answers for
+  // every component. Anything else takes the walk below.
+  auto given = components.begin();
+  if (count > 0 && std::all_of(given, given + static_cast<std::ptrdiff_t>(count),
+                               [](const std::string& c) { return is_valid_dos_name(c); })) {
+    std::string whole = root;
+    for (std::size_t i = 0; i < count; ++i) whole = host_join(whole, components[i]);
+    if (host_kind(whole, true) == HostKind::directory) {
+      if (host_names) host_names->assign(given, given + static_cast<std::ptrdiff_t>(count));
+      return whole;
+    }
+  }
+  std::string dir = root;
+  for (std::size_t i = 0; i < count; ++i) {
+    // The spelling as given is the one a lookup takes first: when it is a
+    // directory, one stat answers both questions.
+    std::string as_given = host_join(dir, components[i]);
+    if (is_valid_dos_name(components[i]) && host_kind(as_given, true) == HostKind::directory) {
+      dir = std::move(as_given);
+      if (host_names) host_names->push_back(components[i]);
+      continue;
+    }
+    std::optional<HostName> entry = find_host_name(dir, components[i]);
+    if (!entry) return std::nullopt;
+    dir = host_join(dir, entry->name);
+    if (entry->kind != HostKind::directory && host_kind(dir, true) != HostKind::directory) {
+      return std::nullopt;
+    }
+    if (host_names) host_names->push_back(entry->name);
+  }
+  return dir;
+}
+
+// The host path of the regular file `name` in `dir` (a link to one is not).
+std::optional<std::string> regular_file(const std::string& dir, std::string_view name) {
+  std::optional<HostName> entry = find_host_name(dir, name);
+  if (!entry || entry->kind != HostKind::regular) return std::nullopt;
+  return host_join(dir, entry->name);
+}
+
+// The components of `rest` ("/fd/in" or "") when each is a valid DOS name.
+std::optional<std::vector<std::string>> dos_components_of_host(std::string_view rest) {
+  std::vector<std::string> components;
+  while (!rest.empty()) {
+    std::size_t end = rest.find('/');
+    std::string_view component = rest.substr(0, end);
+    if (!component.empty()) {
+      if (!is_valid_dos_name(component)) return std::nullopt;
+      components.emplace_back(component);
+    }
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return components;
+}
+
+}  // namespace
+
+DosFileSystem::DosFileSystem(std::string_view drives) {
+  std::vector<DriveMapping> mappings = parse_dos_drives(drives);
+  for (const DriveMapping& mapping : mappings) {
+    drives_[mapping.letter] = Drive{canonical_host_path(mapping.host_dir), {}};
+  }
+  current_drive_ = mappings.front().letter;
+}
+
+DosFileSystem DosFileSystem::from_environment() {
+  const char* drives = std::getenv("DOS_DRIVES");
+  DosFileSystem file_system(drives ? drives : "");
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) throw DosError("The working directory cannot be read");
+  if (!file_system.set_current_from_host(cwd)) {
+    throw DosError(std::string("The working directory ") + cwd +
+                   " lies on no drive of DOS_DRIVES, or below a name that is no DOS name");
+  }
+  return file_system;
+}
+
+bool DosFileSystem::set_current_from_host(const std::string& host_dir) {
+  std::optional<Location> where = locate_host(canonical_host_path(host_dir));
+  if (!where) return false;
+  drives_.at(where->drive).current = std::move(where->components);
+  current_drive_ = where->drive;
+  return true;
+}
+
+bool DosFileSystem::has_drive(char drive) const { return drives_.count(upper_letter(drive)) != 0; }
+
+char DosFileSystem::current_drive() const { return current_drive_; }
+
+std::string DosFileSystem::current_directory() const { return current_directory(current_drive_); }
+
+std::string DosFileSystem::current_directory(char letter) const {
+  return dos_form(upper_letter(letter), drive(letter).current);
+}
+
+std::string DosFileSystem::host_current_directory() const {
+  const Drive& current = drive(current_drive_);
+  std::string path = current.root;
+  for (const std::string& name : current.current) path = host_join(path, name);
+  return path;
+}
+
+void DosFileSystem::set_current_drive(char letter) {
+  drive(letter);
+  current_drive_ = upper_letter(letter);
+}
+
+std::string DosFileSystem::absolute(std::string_view dos_path) const {
+  std::optional<Location> where = locate(dos_path);
+  if (!where) throw DosError(kInvalidDrive);
+  return dos_form(where->drive, where->components);
+}
+
+std::optional<std::string> DosFileSystem::host_directory(std::string_view dos_path) const {
+  std::optional<Location> where = locate(dos_path);
+  if (!where) return std::nullopt;
+  return walk_directories(drives_.at(where->drive).root, where->components, where->components.size(),
+                          nullptr);
+}
+
+std::optional<std::string> DosFileSystem::host_file(std::string_view dos_path) const {
+  std::optional<Split> parts = split(dos_path);
+  if (!parts) return std::nullopt;
+  return regular_file(parts->host_dir, parts->name);
+}
+
+std::optional<DosFileSystem::Split> DosFileSystem::split(std::string_view dos_path) const {
+  std::optional<Location> where = locate(dos_path);
+  if (!where) return std::nullopt;
+  const std::vector<std::string>& components = where->components;
+  std::size_t directories = components.empty() ? 0 : components.size() - 1;
+  std::optional<std::string> host_dir =
+      walk_directories(drives_.at(where->drive).root, components, directories, nullptr);
+  if (!host_dir) return std::nullopt;
+  return Split{*host_dir, components.empty() ? std::string() : components.back()};
+}
+
+std::optional<std::string> DosFileSystem::find_entry(const std::string& host_dir,
+                                                     std::string_view name) const {
+  std::optional<HostName> entry = find_host_name(host_dir, name);
+  if (!entry) return std::nullopt;
+  return host_join(host_dir, entry->name);
+}
+
+std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_dir,
+                                                      std::string_view pattern) const {
+  // Several host names may fold to one DOS name; the one a lookup of that
+  // name finds is the one listed.
+  std::map<std::string, std::string> host_names;  // DOS name -> host name
+  std::string plain_name = drop_blanks_before_dot(pattern);
+  if (is_valid_dos_name(plain_name)) {
+    // No wildcard: at most the one entry a lookup finds, without reading
+    // the whole directory (DIR and COPY of one file in a large inbound).
+    if (std::optional<HostName> entry = find_host_name(host_dir, plain_name)) {
+      host_names.emplace(to_upper_ascii(entry->name), entry->name);
+    }
+  } else if (DIR* stream = opendir(host_dir.c_str())) {
+    std::string fcb_pattern = to_fcb_form(pattern);
+    while (const dirent* entry = readdir(stream)) {
+      std::string_view host_name = entry->d_name;
+      if (!is_valid_dos_name(host_name)) continue;
+      if (!matches_fcb_pattern(to_fcb_form(host_name), fcb_pattern)) continue;
+      std::string name = to_upper_ascii(host_name);
+      auto [known, added] = host_names.try_emplace(name, host_name);
+      if (!added && preferred_spelling(host_name, known->second, name)) known->second = host_name;
+    }
+    closedir(stream);
+  }
+  std::vector<Entry> entries;
+  for (const auto& [name, host_name] : host_names) {
+    Entry entry{name, host_join(host_dir, host_name)};
+    struct stat st{};
+    if (lstat(entry.host_path.c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
+    entry.is_directory = S_ISDIR(st.st_mode);
+    entry.size = entry.is_directory ? 0 : static_cast<std::uint64_t>(st.st_size);
+    entry.modified = st.st_mtime;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::uint64_t DosFileSystem::free_bytes(const std::string& host_dir) const {
+  struct statvfs vfs{};
+  if (statvfs(host_dir.c_str(), &vfs) != 0) throw DosError(describe_errno(errno));
+  return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+std::string DosFileSystem::host_root(char letter) const { return drive(letter).root; }
+
+std::optional<std::string> DosFileSystem::dos_path_of_host(const std::string& host_path) const {
+  std::optional<Location> where = locate_host(canonical_host_path(host_path));
+  if (!where) return std::nullopt;
+  return dos_form(where->drive, where->components);
+}
+
+std::string DosFileSystem::path_to_read(std::string_view name) {
+  std::optional<Split> parts = split(name);
+  if (!parts) throw DosError(kPathNotFound);
+  std::optional<std::string> path = regular_file(parts->host_dir, parts->name);
+  if (!path) throw DosError(kFileNotFound);
+  return *path;
+}
+
+std::string DosFileSystem::path_to_write(std::string_view name) {
+  std::optional<Split> parts = split(name);
+  if (!parts) throw DosError(kPathNotFound);
+  if (!is_valid_dos_name(parts->name)) throw DosError(kAccessDenied);
+  std::optional<HostName> entry = find_host_name(parts->host_dir, parts->name);
+  if (!entry) return host_join(parts->host_dir, to_upper_ascii(parts->name));
+  if (entry->kind != HostKind::regular) throw DosError(kAccessDenied);
+  return host_join(parts->host_dir, entry->name);
+}
+
+void DosFileSystem::delete_file(std::string_view name) {
+  std::string path = path_to_read(name);
+  if (unlink(path.c_str()) != 0) throw DosError(describe_errno(errno));
+}
+
+void DosFileSystem::change_directory(std::string_view dos_path) {
+  std::optional<Location> where = locate(dos_path);
+  if (!where) throw DosError(kPathNotFound);
+  Drive& target = drives_.at(where->drive);
+  std::vector<std::string> host_names;
+  if (!walk_directories(target.root, where->components, where->components.size(), &host_names)) {
+    throw DosError(kPathNotFound);
+  }
+  target.current = std::move(host_names);
+}
+
+std::optional<DosFileSystem::Location> DosFileSystem::locate(std::string_view dos_path) const {
+  DosPath path = parse_dos_path(dos_path);
+  char letter = path.drive.value_or(current_drive_);
+  auto found = drives_.find(letter);
+  if (found == drives_.end()) return std::nullopt;
+  Location where{letter, path.from_root ? std::vector<std::string>() : found->second.current};
+  append_components(where.components, path.components);
+  return where;
+}
+
+std::optional<DosFileSystem::Location> DosFileSystem::locate_host(const std::string& host_path) const {
+  const std::pair<const char, Drive>* best = nullptr;
+  for (const auto& entry : drives_) {
+    if (!host_path_holds(entry.second.root, host_path)) continue;
+    if (!best || entry.second.root.size() > best->second.root.size()) best = &entry;
+  }
+  if (!best) return std::nullopt;
+  std::optional<std::vector<std::string>> components =
+      dos_components_of_host(std::string_view(host_path).substr(best->second.root.size()));
+  if (!components) return std::nullopt;
+  return Location{best->first, std::move(*components)};
+}
+
+const DosFileSystem::Drive& DosFileSystem::drive(char letter) const {
+  auto found = drives_.find(upper_letter(letter));
+  if (found == drives_.end()) throw DosError(kInvalidDrive);
+  return found->second;
+}
+
+}  // namespace dromlex

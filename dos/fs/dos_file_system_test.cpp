@@ -1,0 +1,337 @@
+#include "dos/fs/dos_file_system.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "common/temp_dir_file_system.h"
+#include "common/text_testing.h"
+#include "dos/fs/dos_drives.h"
+
+namespace dromlex {
+namespace {
+
+// A board below a temporary directory: drive C is "c", drive D is "d".
+//   c/BBS/  c/fd/in/abcd1234.tic  c/fd/in/FILE.ZIP  c/fd/in/Long name.txt
+//   c/fd/in/LINK.TIC -> abcd1234.tic  c/fd/in/SUBDIR/  d/X/
+class DosFileSystemTest : public testing::Test {
+ protected:
+  DosFileSystemTest() {
+    for (const char* dir : {"c", "c/BBS", "c/fd", "c/fd/in", "c/fd/in/SUBDIR", "d", "d/X"}) {
+      mkdir(tmp.file(dir).c_str(), 0755);
+    }
+    tmp.write("c/fd/in/abcd1234.tic", "tic");
+    tmp.write("c/fd/in/FILE.ZIP", "zipped");
+    tmp.write("c/fd/in/Long name.txt", "");
+    tmp.write("outside.txt", "secret");
+    symlink("abcd1234.tic", tmp.file("c/fd/in/LINK.TIC").c_str());
+  }
+
+  std::string c(std::string_view rest = "") const { return tmp.file("c") + std::string(rest); }
+  DosFileSystem make() const { return DosFileSystem("C=" + c() + ";d=" + tmp.file("d")); }
+
+  TempDir tmp;
+  DosFileSystem fs = make();
+};
+
+TEST(DosDrives, Parsing) {
+  std::vector<DriveMapping> drives = parse_dos_drives("C=/srv/bbs;d=/srv/files;;");
+  ASSERT_EQ(drives.size(), 2u);
+  EXPECT_EQ(drives[0].letter, 'C');
+  EXPECT_EQ(drives[0].host_dir, "/srv/bbs");
+  EXPECT_EQ(drives[1].letter, 'D');
+  EXPECT_EQ(drives[1].host_dir, "/srv/files");
+
+  for (const char* unset : {"", " ", ";"}) {
+    drives = parse_dos_drives(unset);
+    ASSERT_EQ(drives.size(), 1u) << unset;
+    EXPECT_EQ(drives[0].letter, 'C');
+    EXPECT_EQ(drives[0].host_dir, "/");
+  }
+  for (const char* bad : {"1=/srv", "CC=/srv", "C:/srv", "C=", "=/srv", "C=/a;c=/b", "/srv/bbs"}) {
+    EXPECT_THROW(parse_dos_drives(bad), DosError) << bad;
+  }
+}
+
+TEST_F(DosFileSystemTest, DrivesAndCanonicalRoots) {
+  DosFileSystem other("d=" + tmp.file("d") + "/;C=" + tmp.path() + "/c/../c");
+  EXPECT_TRUE(other.has_drive('c'));
+  EXPECT_TRUE(other.has_drive('D'));
+  EXPECT_FALSE(other.has_drive('E'));
+  EXPECT_EQ(other.host_root('C'), c());
+  EXPECT_EQ(other.host_root('d'), tmp.file("d"));
+  EXPECT_EQ(other.current_drive(), 'D');  // the first one listed
+  EXPECT_EQ(other.current_directory(), "D:\\");
+  EXPECT_THROW(other.host_root('E'), DosError);
+  EXPECT_THROW(other.set_current_drive('E'), DosError);
+
+  EXPECT_THROW(DosFileSystem("C=/srv;7=/x"), DosError);
+  DosFileSystem host_root("");
+  EXPECT_EQ(host_root.host_root('C'), "/");
+  EXPECT_EQ(host_root.absolute("/srv/fido/in"), "C:\\SRV\\FIDO\\IN");
+}
+
+TEST_F(DosFileSystemTest, PathForms) {
+  fs.change_directory("C:\\FD\\IN");
+  fs.change_directory("D:\\X");
+  struct Case {
+    const char* path;
+    const char* absolute;
+  } cases[] = {
+      {"FILE.ZIP", "C:\\FD\\IN\\FILE.ZIP"},   {"c:file.zip", "C:\\FD\\IN\\FILE.ZIP"},
+      {"D:FILE", "D:\\X\\FILE"},              {"D:", "D:\\X"},
+      {"\\BBS\\X.CFG", "C:\\BBS\\X.CFG"},     {"/fd/out", "C:\\FD\\OUT"},
+      {"d:\\", "D:\\"},                       {"..", "C:\\FD"},
+      {"..\\..\\..\\..", "C:\\"},             {"C:\\..\\FD", "C:\\FD"},
+      {".\\SUBDIR\\.", "C:\\FD\\IN\\SUBDIR"}, {"SUBDIR\\..\\A.TIC", "C:\\FD\\IN\\A.TIC"},
+      {"AB      .TIC", "C:\\FD\\IN\\AB.TIC"}, {"\\fd\\\\in\\", "C:\\FD\\IN"},
+      {"", "C:\\FD\\IN"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fs.absolute(c.path), c.absolute) << c.path;
+  EXPECT_THROW(fs.absolute("E:\\X"), DosError);
+  EXPECT_EQ(failure_of([&] { fs.absolute("E:\\X"); }), kInvalidDrive);
+}
+
+TEST_F(DosFileSystemTest, EachDriveKeepsItsCurrentDirectory) {
+  fs.change_directory("\\fd\\in");
+  fs.change_directory("D:\\x");
+  EXPECT_EQ(fs.current_drive(), 'C');
+  EXPECT_EQ(fs.current_directory(), "C:\\FD\\IN");
+  EXPECT_EQ(fs.current_directory('d'), "D:\\X");
+  EXPECT_EQ(fs.host_current_directory(), c("/fd/in"));
+  EXPECT_EQ(fs.host_file("abcd1234.tic"), c("/fd/in/abcd1234.tic"));
+
+  fs.set_current_drive('d');
+  EXPECT_EQ(fs.current_directory(), "D:\\X");
+  EXPECT_EQ(fs.host_current_directory(), tmp.file("d/X"));
+  EXPECT_EQ(fs.host_file("C:FILE.ZIP"), c("/fd/in/FILE.ZIP"));
+  fs.change_directory("..");
+  EXPECT_EQ(fs.current_directory(), "D:\\");
+  fs.change_directory("..");  // at the root ".." stays there
+  EXPECT_EQ(fs.current_directory(), "D:\\");
+  EXPECT_EQ(fs.current_directory('C'), "C:\\FD\\IN");
+}
+
+TEST_F(DosFileSystemTest, CurrentDirectoryFromTheHostLongestRootWins) {
+  mkdir(c("/fd/in/SUBDIR/deep").c_str(), 0755);
+  DosFileSystem nested("C=" + c() + ";E=" + c("/fd/in"));
+  ASSERT_TRUE(nested.set_current_from_host(c("/fd/in/SUBDIR/deep")));
+  EXPECT_EQ(nested.current_directory(), "E:\\SUBDIR\\DEEP");
+  EXPECT_EQ(nested.host_current_directory(), c("/fd/in/SUBDIR/deep"));
+  ASSERT_TRUE(nested.set_current_from_host(c("/fd")));
+  EXPECT_EQ(nested.current_directory(), "C:\\FD");
+  EXPECT_EQ(nested.current_directory('E'), "E:\\SUBDIR\\DEEP");
+
+  EXPECT_FALSE(nested.set_current_from_host(tmp.path()));
+  EXPECT_FALSE(nested.set_current_from_host(c("x")));  // ".../cx" is not below ".../c"
+  mkdir(c("/Long dir").c_str(), 0755);
+  EXPECT_FALSE(nested.set_current_from_host(c("/Long dir")));
+  EXPECT_EQ(nested.current_directory(), "C:\\FD");
+
+  EXPECT_EQ(nested.dos_path_of_host(c("/fd/in/FILE.ZIP")), "E:\\FILE.ZIP");
+  EXPECT_EQ(nested.dos_path_of_host(c("/BBS/NEW.CFG")), "C:\\BBS\\NEW.CFG");
+  EXPECT_EQ(nested.dos_path_of_host(tmp.file("outside.txt")), std::nullopt);
+}
+
+TEST_F(DosFileSystemTest, FromEnvironment) {
+  char saved[4096];
+  ASSERT_TRUE(getcwd(saved, sizeof saved));
+  ASSERT_EQ(chdir(c("/fd/in").c_str()), 0);
+  setenv("DOS_DRIVES", ("C=" + c()).c_str(), 1);
+  EXPECT_EQ(DosFileSystem::from_environment().current_directory(), "C:\\FD\\IN");
+  setenv("DOS_DRIVES", ("C=" + tmp.file("d")).c_str(), 1);
+  EXPECT_THROW(DosFileSystem::from_environment(), DosError);
+  unsetenv("DOS_DRIVES");
+  EXPECT_THROW(DosFileSystem::from_environment(), DosError);  // the temporary name is no 8.3 name
+  ASSERT_EQ(chdir("/"), 0);
+  EXPECT_EQ(DosFileSystem::from_environment().current_directory(), "C:\\");
+  ASSERT_EQ(chdir(saved), 0);
+}
+
+TEST_F(DosFileSystemTest, LookupsIgnoreCaseSameSpellingFirst) {
+  EXPECT_EQ(fs.host_file("C:\\FD\\IN\\ABCD1234.TIC"), c("/fd/in/abcd1234.tic"));
+  EXPECT_EQ(fs.host_file("c:/Fd/In/File.Zip"), c("/fd/in/FILE.ZIP"));
+  EXPECT_EQ(fs.host_directory("\\FD\\IN\\subdir"), c("/fd/in/SUBDIR"));
+  EXPECT_EQ(fs.find_entry(c("/fd/in"), "abcd1234.TIC"), c("/fd/in/abcd1234.tic"));
+  EXPECT_EQ(fs.find_entry(c("/fd/in"), "missing.tic"), std::nullopt);
+
+  tmp.write("c/fd/in/ABCD1234.TIC", "upper");
+  tmp.write("c/fd/in/Abcd1234.Tic", "mixed");
+  EXPECT_EQ(fs.host_file("\\FD\\IN\\ABCD1234.TIC"), c("/fd/in/ABCD1234.TIC"));
+  EXPECT_EQ(fs.host_file("\\FD\\IN\\abcd1234.tic"), c("/fd/in/abcd1234.tic"));
+  EXPECT_EQ(fs.host_file("\\FD\\IN\\aBCD1234.tic"), c("/fd/in/ABCD1234.TIC"));  // upper case next
+  tmp.write("c/fd/in/Mixed.Zip", "");
+  tmp.write("c/fd/in/mIXED.zIP", "");
+  EXPECT_EQ(fs.host_file("\\FD\\IN\\MIXED.ZIP"), c("/fd/in/Mixed.Zip"));  // first in byte order
+  tmp.write("c/fd/in/mixed.zip", "");
+  EXPECT_EQ(fs.host_file("\\FD\\IN\\MIXED.ZIP"), c("/fd/in/mixed.zip"));  // lower case before others
+
+  auto parts = fs.split("\\fd\\IN\\new     .tic");
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(parts->host_dir, c("/fd/in"));
+  EXPECT_EQ(parts->name, "new.tic");
+  auto root = fs.split("C:\\");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->host_dir, c());
+  EXPECT_EQ(root->name, "");
+  EXPECT_EQ(fs.split("\\NOWHERE\\X.TIC"), std::nullopt);
+  EXPECT_EQ(fs.split("E:X.TIC"), std::nullopt);
+}
+
+TEST_F(DosFileSystemTest, NewNamesAreUpperCaseExistingOnesKeptBlanksBeforeDotIgnored) {
+  fs.change_directory("\\FD\\IN");
+  EXPECT_EQ(fs.path_to_write("new.tic"), c("/fd/in/NEW.TIC"));
+  EXPECT_EQ(fs.path_to_write("ab      .tic"), c("/fd/in/AB.TIC"));
+  EXPECT_EQ(fs.path_to_write("ABCD1234.TIC"), c("/fd/in/abcd1234.tic"));
+  EXPECT_EQ(fs.path_to_write("\\bbs\\dromlex.cfg"), c("/BBS/DROMLEX.CFG"));
+  EXPECT_EQ(fs.path_to_read("abcd1234 .tic"), c("/fd/in/abcd1234.tic"));
+
+  fs.delete_file("AbCd1234.TiC");
+  EXPECT_EQ(fs.host_file("ABCD1234.TIC"), std::nullopt);
+}
+
+TEST_F(DosFileSystemTest, ListShowsValidNamesOfFilesAndDirectoriesOnly) {
+  tmp.write("c/fd/in/toolongname.tic", "");
+  tmp.write("c/fd/in/b.tic", "12345");
+  mkfifo(tmp.file("c/fd/in/PIPE.TIC").c_str(), 0644);
+  symlink("SUBDIR", tmp.file("c/fd/in/DIRLINK").c_str());
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs.list(c("/fd/in"), "*.*")) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"ABCD1234.TIC", "B.TIC", "FILE.ZIP", "SUBDIR"}));
+
+  auto tics = fs.list(c("/fd/in"), "*.tic");
+  ASSERT_EQ(tics.size(), 2u);
+  EXPECT_EQ(tics[1].name, "B.TIC");
+  EXPECT_EQ(tics[1].host_path, c("/fd/in/b.tic"));
+  EXPECT_EQ(tics[1].size, 5u);
+  EXPECT_FALSE(tics[1].is_directory);
+  EXPECT_GT(tics[1].modified, 0);
+
+  auto bare = fs.list(c("/fd/in"), "*");
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(bare[0].name, "SUBDIR");
+  EXPECT_TRUE(bare[0].is_directory);
+
+  EXPECT_TRUE(fs.list(c("/missing"), "*.*").empty());
+}
+
+TEST_F(DosFileSystemTest, ListShowsOneEntryPerDosNameTheOneALookupFinds) {
+  tmp.write("c/fd/in/file.zip", "lower");
+  tmp.write("c/fd/in/b.tic", "");
+  tmp.write("c/fd/in/B.tic", "");
+  tmp.write("c/fd/in/c.TIC", "");
+  tmp.write("c/fd/in/c.tic", "");
+  auto entries = fs.list(c("/fd/in"), "*.*");
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[1].host_path, c("/fd/in/b.tic"));
+  EXPECT_EQ(entries[2].host_path, c("/fd/in/c.tic"));
+  EXPECT_EQ(entries[3].host_path, c("/fd/in/FILE.ZIP"));
+  for (const auto& entry : entries) {
+    EXPECT_EQ(fs.find_entry(c("/fd/in"), entry.name), entry.host_path) << entry.name;
+  }
+}
+
+TEST_F(DosFileSystemTest, SymbolicLinksAreNotFilesButLeadToDirectories) {
+  EXPECT_EQ(fs.host_file("\\FD\\IN\\LINK.TIC"), std::nullopt);
+  EXPECT_EQ(failure_of([&] { fs.path_to_read("\\FD\\IN\\LINK.TIC"); }), kFileNotFound);
+  EXPECT_EQ(failure_of([&] { fs.path_to_write("\\FD\\IN\\LINK.TIC"); }), kAccessDenied);
+  EXPECT_EQ(failure_of([&] { fs.delete_file("\\FD\\IN\\LINK.TIC"); }), kFileNotFound);
+  struct stat st{};
+  EXPECT_EQ(lstat(c("/fd/in/LINK.TIC").c_str(), &st), 0);
+
+  symlink(c("/fd/in").c_str(), c("/INBOUND").c_str());
+  EXPECT_EQ(fs.host_file("\\INBOUND\\FILE.ZIP"), c("/INBOUND/FILE.ZIP"));
+  fs.change_directory("\\inbound");
+  EXPECT_EQ(fs.current_directory(), "C:\\INBOUND");
+}
+
+TEST_F(DosFileSystemTest, FailureDescriptions) {
+  fs.change_directory("\\FD\\IN");
+  using Operation = std::function<void(DosFileSystem&, const char*)>;
+  Operation read = [](DosFileSystem& f, const char* p) { f.path_to_read(p); };
+  Operation write = [](DosFileSystem& f, const char* p) { f.path_to_write(p); };
+  Operation remove = [](DosFileSystem& f, const char* p) { f.delete_file(p); };
+  Operation cd = [](DosFileSystem& f, const char* p) { f.change_directory(p); };
+  struct Case {
+    const char* what;
+    Operation operation;
+    const char* path;
+    const char* failure;
+  } cases[] = {
+      {"read", read, "MISSING.TIC", kFileNotFound},
+      {"read", read, "\\NOWHERE\\FILE.ZIP", kPathNotFound},
+      {"read", read, "SUBDIR", kFileNotFound},
+      {"read", read, "FILE.ZIP\\X", kPathNotFound},
+      {"read", read, "E:\\FILE.ZIP", kPathNotFound},
+      {"read", read, "Long name.txt", kFileNotFound},
+      {"read", read, "\\", kFileNotFound},
+      {"write", write, "\\NOWHERE\\NEW.TIC", kPathNotFound},
+      {"write", write, "FILE.ZIP\\NEW.TIC", kPathNotFound},
+      {"write", write, "SUBDIR", kAccessDenied},
+      {"write", write, "BAD*.TIC", kAccessDenied},
+      {"write", write, "TOOLONGNAME.TIC", kAccessDenied},
+      {"delete", remove, "MISSING.TIC", kFileNotFound},
+      {"delete", remove, "\\NOWHERE\\X", kPathNotFound},
+      {"delete", remove, "SUBDIR", kFileNotFound},
+      {"cd", cd, "\\NOWHERE", kPathNotFound},
+      {"cd", cd, "FILE.ZIP", kPathNotFound},
+      {"cd", cd, "E:\\", kPathNotFound},
+      {"cd", cd, "Long name.txt", kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(failure_of([&] { c.operation(fs, c.path); }), c.failure) << c.what << " " << c.path;
+  }
+  EXPECT_EQ(fs.current_directory(), "C:\\FD\\IN");
+}
+
+TEST_F(DosFileSystemTest, NothingOutsideADriveRootIsReached) {
+  DosFileSystem drive_c("C=" + c());
+  for (const char* path : {"..\\OUTSIDE.TXT", "\\..\\OUTSIDE.TXT", "C:..\\..\\OUTSIDE.TXT",
+                           "../outside.txt", "\\FD\\..\\..\\OUTSIDE.TXT"}) {
+    EXPECT_EQ(drive_c.host_file(path), std::nullopt) << path;
+    EXPECT_EQ(failure_of([&] { drive_c.path_to_read(path); }), kFileNotFound) << path;
+    EXPECT_EQ(drive_c.path_to_write(path), c("/OUTSIDE.TXT")) << path;
+  }
+  EXPECT_EQ(drive_c.find_entry(c(), "../outside.txt"), std::nullopt);
+  EXPECT_EQ(drive_c.find_entry(c("/fd"), ".."), std::nullopt);
+}
+
+// Runs `action` in a child process without root's privileges: its result,
+// or nullopt when the privileges cannot be dropped.
+std::optional<bool> unprivileged(const std::function<bool()>& action) {
+  constexpr int kCannotDrop = 2;
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kCannotDrop);
+    _exit(action() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == kCannotDrop) return std::nullopt;
+  return WEXITSTATUS(status) == 0;
+}
+
+TEST_F(DosFileSystemTest, RefusedPermissionIsAccessDenied) {
+  chmod(tmp.path().c_str(), 0755);
+  chmod(c("/fd/in").c_str(), 0555);
+  std::optional<bool> denied = unprivileged([&] {
+    return failure_of([&] { fs.delete_file("\\FD\\IN\\FILE.ZIP"); }) == kAccessDenied;
+  });
+  chmod(c("/fd/in").c_str(), 0755);
+  if (!denied) GTEST_SKIP() << "cannot drop privileges here";
+  EXPECT_TRUE(*denied);
+  EXPECT_TRUE(fs.host_file("\\FD\\IN\\FILE.ZIP"));
+}
+
+TEST_F(DosFileSystemTest, FreeBytes) {
+  EXPECT_GT(fs.free_bytes(c()), 0u);
+  EXPECT_EQ(failure_of([&] { fs.free_bytes(c("/missing")); }), kFileNotFound);
+}
+
+}  // namespace
+}  // namespace dromlex

@@ -1,0 +1,380 @@
+#include "dos/shell/command_interpreter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "common/dos_error.h"
+#include "dos/programs/adapters.h"
+#include "dos/shell/batch_file.h"
+#include "dos/shell/builtin_commands.h"
+#include "dos/shell/command_context.h"
+#include "dos/shell/command_line.h"
+#include "dos/shell/directory_commands.h"
+#include "dos/fs/host_entry.h"
+#include "dos/shell/program_search.h"
+#include "dos/shell/program_start.h"
+#include "dos/shell/stdout_console.h"
+#include "dos/shell/text_commands.h"
+
+namespace dromlex {
+
+// The batch file being run: where it is, and what its last line asked for.
+struct CommandInterpreter::RunningBatch {
+  BatchFile file;
+  std::vector<std::string> params;  // %0 to %9
+  std::size_t next = 0;
+  std::optional<std::string> goto_label;
+  // Set when a line started another batch file, which replaces this one.
+  std::optional<std::pair<std::string, std::vector<std::string>>> replacement;
+};
+
+namespace {
+
+constexpr const char* kBadCommand = "Bad command or file name";
+
+void write_line(Console& console, std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  console.write(line);
+}
+
+// Opens the file a ">" or ">>" names; -1 (after the message) when it
+// cannot be created.
+int open_output(DosFileSystem& fs, Console& console, const std::string& name, bool append) {
+  try {
+    if (!name.empty()) {
+      std::string path = fs.path_to_write(name);
+      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+      if (fd >= 0) return fd;
+    }
+  } catch (const DosError&) {
+  }
+  write_line(console, "File creation error");
+  return -1;
+}
+
+// Opens the file a "<" names; -1 (after the message) when it is not there.
+int open_input(DosFileSystem& fs, Console& console, const std::string& name) {
+  try {
+    if (!name.empty()) {
+      int fd = open(fs.path_to_read(name).c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0) return fd;
+    }
+  } catch (const DosError&) {
+  }
+  write_line(console, kFileNotFound);
+  return -1;
+}
+
+// The current drive and the current directory of every drive, put back
+// after an in-process program so that it has the effect of a child process.
+class SavedDirectories {
+ public:
+  explicit SavedDirectories(DosFileSystem& fs) : fs_(fs), drive_(fs.current_drive()) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      if (fs.has_drive(letter)) directories_.push_back(fs.current_directory(letter));
+    }
+  }
+  ~SavedDirectories() {
+    for (const std::string& dir : directories_) {
+      try {
+        fs_.change_directory(dir);
+      } catch (const DosError&) {
+        // The program removed it; the drive keeps what it has.
+      }
+    }
+    fs_.set_current_drive(drive_);
+  }
+
+ private:
+  DosFileSystem& fs_;
+  char drive_;
+  std::vector<std::string> directories_;
+};
+
+}  // namespace
+
+CommandInterpreter::CommandInterpreter(DosFileSystem& fs, Console& console, std::string program_dir)
+    : fs_(fs),
+      console_(&console),
+      program_dir_(std::move(program_dir)),
+      listing_style_(listing_style_for(std::getenv("DOS_VERSION"))) {}
+
+void CommandInterpreter::register_in_process(const std::string& name, const std::string& host_path,
+                                             InProcessProgram program) {
+  in_process_[name] = Registered{canonical_host_path(host_path), std::move(program)};
+}
+
+bool CommandInterpreter::run_command(std::string_view line) {
+  if (trim_blanks(line).empty()) {
+    run_interactive();
+    return true;
+  }
+  CommandInput input = default_input();
+  CommandOutput output = CommandOutput::to_console(*console_);
+  return run_line(line, input, output);
+}
+
+CommandInput CommandInterpreter::default_input() const {
+  return console_->programs_use_terminal() ? CommandInput::terminal() : CommandInput::none();
+}
+
+std::string CommandInterpreter::prompt() const { return fs_.current_directory() + ">"; }
+
+void CommandInterpreter::run_interactive() {
+  exit_requested_ = false;
+  if (!console_->programs_use_terminal()) {
+    read_lines_until_exit();
+  } else {
+    // Put back even when a line throws.
+    struct TerminalSession {
+      Console*& console;
+      Console* screen;
+      StdoutConsole terminal;
+      explicit TerminalSession(Console*& current) : console(current), screen(current) {
+        screen->hand_terminal_to_program();
+        console = &terminal;
+      }
+      ~TerminalSession() {
+        console = screen;
+        screen->take_terminal_back();
+      }
+    } session(console_);
+    read_lines_until_exit();
+  }
+  exit_requested_ = false;
+}
+
+void CommandInterpreter::read_lines_until_exit() {
+  CommandInput terminal = CommandInput::terminal();
+  CommandOutput output = CommandOutput::to_console(*console_);
+  while (!exit_requested_) {
+    console_->write(echo_on_ ? "\r\n" + prompt() : "");
+    std::optional<std::string> line = terminal.read_line();
+    if (!line) break;
+    CommandInput input = default_input();
+    run_line(*line, input, output);
+  }
+}
+
+bool CommandInterpreter::run_line(std::string_view line, CommandInput& input, CommandOutput& output) {
+  std::vector<std::string> stages = split_pipeline(line);
+  if (stages.size() == 1) return run_stage(stages[0], input, output);
+  // Each stage writes a temporary file that the next one reads from its start.
+  std::optional<OwnedFd> previous;
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    CommandInput stage_input = previous ? CommandInput::from_fd(previous->get()) : input;
+    std::optional<OwnedFd> next;
+    if (i + 1 < stages.size()) {
+      next = make_pipe_file();
+      if (!next) {
+        write_line(*console_, "Intermediate file error during pipe");
+        return false;
+      }
+    }
+    CommandOutput stage_output = next ? CommandOutput::to_fd(next->get()) : output;
+    if (!run_stage(stages[i], stage_input, stage_output)) return false;
+    if (next) lseek(next->get(), 0, SEEK_SET);
+    previous = std::move(next);
+  }
+  return true;
+}
+
+bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, CommandOutput& output) {
+  Redirected redirected = cut_redirections(stage);
+  OwnedFd in_file, out_file;
+  CommandInput stage_input = input;
+  CommandOutput stage_output = output;
+  if (redirected.output) {
+    out_file = OwnedFd(open_output(fs_, *console_, *redirected.output, redirected.append));
+    if (out_file.get() < 0) return false;
+    stage_output = CommandOutput::to_fd(out_file.get());
+  }
+  if (redirected.input) {
+    in_file = OwnedFd(open_input(fs_, *console_, *redirected.input));
+    if (in_file.get() < 0) return true;
+    stage_input = CommandInput::from_fd(in_file.get());
+  }
+  try {
+    return run_statement(redirected.command, stage_input, stage_output);
+  } catch (const DosError& failure) {
+    write_line(*console_, failure.what());
+    return true;
+  }
+}
+
+bool CommandInterpreter::run_statement(std::string_view command, CommandInput& input,
+                                       CommandOutput& output) {
+  char drive = 0;
+  CommandContext context{fs_, input, output, *console_, listing_style_};
+  if (is_drive_change(command, drive)) {
+    run_drive_change(context, drive);
+    return true;
+  }
+  CommandWord word = split_command_word(command);
+  if (word.word.empty()) return true;
+  BuiltinWord builtin = builtin_word(word.word);
+  std::string tail = word.word.substr(builtin.prefix_length) + word.tail;
+  if (FileCommand run = find_file_command(builtin.name)) {
+    run(context, split_arguments(tail));
+    return true;
+  }
+  bool handled = false;
+  bool result = run_shell_command(builtin.name, tail, input, output, handled);
+  if (handled) return result;
+  return run_outside(word.word, word.tail, input, output);
+}
+
+// ECHO, REM, EXIT, GOTO and IF: the commands that act on the interpreter.
+bool CommandInterpreter::run_shell_command(const std::string& name, std::string_view tail,
+                                           CommandInput& input, CommandOutput& output,
+                                           bool& handled) {
+  handled = true;
+  if (name == "REM") return true;
+  if (name == "ECHO") {
+    if (echo_reports_state(tail)) {
+      output.write(echo_state_line(echo_on_));
+    } else if (std::optional<bool> on = echo_switch(tail)) {
+      echo_on_ = *on;
+    } else {
+      output.write(echo_line(tail));
+    }
+    return true;
+  }
+  if (name == "EXIT") {
+    exit_requested_ = true;
+    return true;
+  }
+  if (name == "GOTO") {
+    if (batch_) batch_->goto_label = label_name(tail);
+    return true;
+  }
+  if (name == "IF") {
+    std::optional<ErrorlevelTest> test = read_errorlevel_test(tail);
+    if (!test) {
+      write_line(*console_, "Syntax error");
+      return true;
+    }
+    return test->holds(errorlevel_) ? run_statement(test->command, input, output) : true;
+  }
+  handled = false;
+  return true;
+}
+
+bool CommandInterpreter::run_outside(const std::string& word, std::string_view tail,
+                                     CommandInput& input, CommandOutput& output) {
+  const char* path_list = std::getenv("PATH");
+  std::optional<ProgramLocation> found = find_program(fs_, word, program_dir_, path_list ? path_list : "",
+                                                   &installed_programs_);
+  if (!found) {
+    write_line(*console_, kBadCommand);
+    return true;
+  }
+  std::vector<std::string> args = split_arguments(tail);
+  if (found->kind == ProgramLocation::Kind::batch) {
+    args.insert(args.begin(), word);
+    return run_batch(found->host_path, std::move(args), input, output);
+  }
+  if (found->kind == ProgramLocation::Kind::adapter) {
+    AdapterCall call{args, fs_, found->named_dir, ""};
+    AdapterResult result = run_adapter(found->name, call);
+    output.write_program_text(call.output);
+    if (!result.started) return false;
+    errorlevel_ = result.exit_code;
+    return true;
+  }
+  if (const InProcessProgram* program = in_process_program(found->name, found->host_path)) {
+    args.insert(args.begin(), word);
+    errorlevel_ = run_in_process(*program, std::move(args), input, output);
+    return true;
+  }
+  ProgramRun run = start_host_program(found->host_path, args, fs_.host_current_directory(), input,
+                                      output, *console_);
+  if (!run.started) {
+    write_line(*console_, "EXEC failure");
+    return false;
+  }
+  errorlevel_ = run.exit_code;
+  return true;
+}
+
+const InProcessProgram* CommandInterpreter::in_process_program(const std::string& name,
+                                                               const std::string& host_path) const {
+  auto registered = in_process_.find(name);
+  if (registered == in_process_.end()) return nullptr;
+  // The search names our own program by the same path it was registered
+  // under; only another spelling needs resolving.
+  if (registered->second.host_path != host_path &&
+      registered->second.host_path != canonical_host_path(host_path)) {
+    return nullptr;
+  }
+  return &registered->second.program;
+}
+
+int CommandInterpreter::run_in_process(const InProcessProgram& program, std::vector<std::string> args,
+                                       CommandInput& input, CommandOutput& output) {
+  // The terminal cannot be read up to its end; such a program gets no input.
+  InProcessCall call{std::move(args), fs_, input.is_terminal() ? "" : input.read_all(), "", ""};
+  int exit_code;
+  {
+    SavedDirectories saved(fs_);
+    exit_code = program(call);
+  }
+  output.write_program_text(call.output + call.error_output);
+  return exit_code;
+}
+
+bool CommandInterpreter::run_batch(const std::string& host_path, std::vector<std::string> params,
+                                   CommandInput& input, CommandOutput& output) {
+  if (batch_) {
+    // Started from a batch file without CALL: it takes that one's place
+    // once the current line is done.
+    batch_->replacement.emplace(host_path, std::move(params));
+    return true;
+  }
+  std::optional<BatchFile> file = BatchFile::load(host_path);
+  if (!file) {
+    write_line(*console_, "Batch file missing");
+    return true;
+  }
+  RunningBatch batch{std::move(*file), std::move(params), 0, std::nullopt, std::nullopt};
+  bool saved_echo = echo_on_;
+  echo_on_ = true;
+  batch_ = &batch;
+  bool result = true;
+  while (batch.next < batch.file.size() && !exit_requested_) {
+    BatchLine line = read_batch_line(batch.file.line(batch.next++));
+    if (line.label || line.command.empty()) continue;
+    std::string command = substitute_parameters(line.command, batch.params);
+    if (echo_on_ && !line.silent) output.write(prompt() + command + "\r\n");
+    if (!run_line(command, input, output)) result = false;
+    if (batch.goto_label) {
+      std::optional<std::size_t> target = batch.file.line_after_label(*batch.goto_label);
+      batch.goto_label.reset();
+      if (!target) {
+        write_line(*console_, "Label not found");
+        break;
+      }
+      batch.next = *target;
+    }
+    if (batch.replacement) {
+      std::optional<BatchFile> next = BatchFile::load(batch.replacement->first);
+      if (!next) {
+        write_line(*console_, "Batch file missing");
+        break;
+      }
+      batch.file = std::move(*next);
+      batch.params = std::move(batch.replacement->second);
+      batch.replacement.reset();
+      batch.next = 0;
+    }
+  }
+  batch_ = nullptr;
+  echo_on_ = saved_echo;
+  return result;
+}
+
+}  // namespace dromlex

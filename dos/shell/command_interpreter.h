@@ -1,0 +1,113 @@
+#pragma once
+// The embedded DOS command interpreter: one command line at a time,
+// synchronously, in process, sharing the current drive and directory (the
+// DosFileSystem) with the program that runs it.
+//
+// Understands ">file", ">>file", "<file" and pipes ("a | b" runs a, then b
+// with a's output as its input, through a temporary file); the built-in
+// commands CD/CHDIR (also "cd.." and "cd\"), a bare drive "D:", DIR,
+// REN/RENAME, COPY, DEL/ERASE, MD/MKDIR, RD/RMDIR, ECHO, TYPE, REM, EXIT;
+// batch files with "@", ECHO OFF, labels, GOTO and IF [NOT] ERRORLEVEL n;
+// and outside programs, resolved in this order: a .BAT file; a host
+// executable of that name (with or without .EXE/.COM, without case) in the
+// named directory, or for a bare name in the current directory, then on the
+// host PATH, then in the directory of the running program; finally the
+// built-in adapters (PKUNZIP, PKUNPAK, ARJ, LHA, TBSCAN, F-PROT). Messages
+// are MS-DOS's.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/command_runner.h"
+#include "dos/shell/command_streams.h"
+#include "dos/shell/dir_listing.h"
+#include "dos/fs/dos_file_system.h"
+#include "common/program_output.h"
+#include "dos/shell/program_search.h"
+
+namespace dromlex {
+
+// What an in-process program gets: the DOS arguments as split from the
+// command line (argv[0] is the name as typed), the shared file system (the
+// current directory is the one the command runs in), its input text (a
+// redirection or pipe; empty when the input is the terminal) and the text it
+// writes to standard output and standard error. Returns the exit code, which
+// becomes the errorlevel. The current drive and directories are put back
+// afterwards, as a child process could not have changed them.
+struct InProcessCall {
+  std::vector<std::string> args;
+  DosFileSystem& fs;
+  std::string input;
+  std::string output;
+  std::string error_output;
+};
+using InProcessProgram = std::function<int(InProcessCall& call)>;
+
+class CommandInterpreter : public CommandRunner {
+ public:
+  // `console` receives what is not redirected. `program_dir` is the host
+  // directory of the running program (for the last step of the search).
+  CommandInterpreter(DosFileSystem& fs, Console& console, std::string program_dir);
+
+  // Runs our own program `name` (upper case, no extension) in process when
+  // the search resolves it to `host_path`, with exactly the effect of
+  // starting that file. A program of that name elsewhere (a sysop's own, on
+  // the PATH) is still started as a host program.
+  void register_in_process(const std::string& name, const std::string& host_path,
+                           InProcessProgram program);
+
+  // CommandRunner
+  bool run_command(std::string_view line) override;
+  int errorlevel() const override { return errorlevel_; }
+
+  // The interactive interpreter: the prompt ("C:\BBS>"), one line after the
+  // other from standard input, until EXIT or the end of the input. When the
+  // console lets programs use the terminal, the interpreter is such a
+  // program: the terminal is handed over for the whole session, and what it
+  // prints goes straight to standard output.
+  void run_interactive();
+
+  // Set by EXIT (which also ends a running batch file); the interactive
+  // loop and doscmd read it.
+  bool exit_requested() const { return exit_requested_; }
+
+ private:
+  struct RunningBatch;
+  bool run_line(std::string_view line, CommandInput& input, CommandOutput& output);
+  bool run_stage(std::string_view stage, CommandInput& input, CommandOutput& output);
+  bool run_statement(std::string_view command, CommandInput& input, CommandOutput& output);
+  bool run_shell_command(const std::string& name, std::string_view tail, CommandInput& input,
+                         CommandOutput& output, bool& handled);
+  bool run_outside(const std::string& word, std::string_view tail, CommandInput& input,
+                   CommandOutput& output);
+  bool run_batch(const std::string& host_path, std::vector<std::string> params,
+                 CommandInput& input, CommandOutput& output);
+  int run_in_process(const InProcessProgram& program, std::vector<std::string> args,
+                     CommandInput& input, CommandOutput& output);
+  const InProcessProgram* in_process_program(const std::string& name,
+                                             const std::string& host_path) const;
+  CommandInput default_input() const;
+  std::string prompt() const;
+
+  void read_lines_until_exit();
+
+  DosFileSystem& fs_;
+  Console* console_;  // the interactive session swaps in the terminal itself
+  std::string program_dir_;
+  struct Registered {
+    std::string host_path;  // canonical
+    InProcessProgram program;
+  };
+  std::map<std::string, Registered> in_process_;
+  InstalledProgramCache installed_programs_;
+  ListingStyle listing_style_;
+  int errorlevel_ = 0;
+  bool exit_requested_ = false;
+  bool echo_on_ = true;
+  RunningBatch* batch_ = nullptr;  // the batch file being run, for GOTO and chaining
+};
+
+}  // namespace dromlex

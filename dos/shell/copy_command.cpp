@@ -1,0 +1,145 @@
+#include "dos/shell/copy_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/dos_error.h"
+#include "common/text_case.h"
+#include "dos/fs/dos_name.h"
+#include "dos/fs/host_entry.h"
+#include "dos/fs/path_argument.h"
+
+namespace dromlex {
+namespace {
+
+std::string copied_line(std::size_t count) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%9zu file(s) copied", count);
+  return text;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa{}, sb{};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// Copies the bytes of `from` to `to` through a temporary file in `to_dir`,
+// keeping the modification time. Throws DosError with the host failure.
+void copy_file(const std::string& from, const std::string& to_dir, const std::string& to) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throw DosError(describe_errno(errno));
+  std::string temp = host_join(to_dir, ".copy-XXXXXX");
+  int out = mkostemp(temp.data(), O_CLOEXEC);
+  if (out < 0) {
+    int err = errno;
+    close(in);
+    throw DosError(describe_errno(err));
+  }
+  int err = 0;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n && err == 0;) {
+      ssize_t w = write(out, buf + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno != EINTR) err = errno;
+      if (w > 0) done += w;
+    }
+    if (err) break;
+  }
+  struct stat st{};
+  if (err == 0 && fstat(in, &st) == 0) {
+    fchmod(out, st.st_mode & 0777);
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    futimens(out, times);
+  }
+  close(in);
+  if (close(out) != 0 && err == 0) err = errno;
+  if (err == 0 && rename(temp.c_str(), to.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp.c_str());
+    throw DosError(describe_errno(err));
+  }
+}
+
+// Where the copies go: an existing directory (empty name: the same names),
+// or a directory and a name or pattern.
+std::optional<PathArgument> resolve_target(const DosFileSystem& fs, const std::string& arg) {
+  std::string dir = arg.empty() ? "." : arg;
+  if (!has_wildcards(dir)) {
+    if (std::optional<std::string> host_dir = fs.host_directory(dir)) {
+      return PathArgument{*host_dir, fs.absolute(dir), ""};
+    }
+  }
+  return resolve_path_argument(fs, arg);
+}
+
+// The host path the copy of `name` goes to, or nullopt (after the message)
+// when the name is no valid DOS name or a directory holds it.
+std::optional<std::string> target_path(const CommandContext& context, const PathArgument& target,
+                                       const std::string& name) {
+  std::string new_name = target.name.empty() ? name
+                         : has_wildcards(target.name)
+                             ? rename_by_pattern(name, target.name)
+                             : to_upper_ascii(target.name);
+  if (!is_valid_dos_name(new_name)) {
+    context.error("Invalid filename - " + new_name);
+    return std::nullopt;
+  }
+  std::optional<std::string> existing = context.fs.find_entry(target.host_dir, new_name);
+  if (existing && host_kind(*existing, true) != HostKind::regular) {
+    context.error(std::string(kAccessDenied) + " - " + new_name);
+    return std::nullopt;
+  }
+  return existing ? *existing : host_join(target.host_dir, new_name);
+}
+
+}  // namespace
+
+void run_copy(CommandContext& context, const std::vector<std::string>& args) {
+  if (!context.takes(args, 1, 2)) return;
+  std::size_t copied = 0;
+  std::optional<PathArgument> source = resolve_path_argument(context.fs, args[0]);
+  std::vector<DosFileSystem::Entry> files;
+  if (source && !source->name.empty()) {
+    for (DosFileSystem::Entry& entry : context.fs.list(source->host_dir, source->name)) {
+      if (!entry.is_directory) files.push_back(std::move(entry));
+    }
+  }
+  std::optional<PathArgument> target = resolve_target(context.fs, args.size() > 1 ? args[1] : "");
+  bool wildcards = source && has_wildcards(source->name);
+  if (files.empty()) {
+    context.error("File not found - " + args[0]);
+  } else if (!target) {
+    context.error("Path not found");
+  } else if (wildcards && !target->name.empty() && !has_wildcards(target->name)) {
+    context.error("Cannot copy several files into one file - " + target->name);
+  } else {
+    for (const DosFileSystem::Entry& file : files) {
+      std::optional<std::string> to = target_path(context, *target, file.name);
+      if (!to) break;
+      if (same_file(file.host_path, *to)) {
+        context.error("File cannot be copied onto itself");
+        break;
+      }
+      if (wildcards) context.print(source->dos_dir + (source->dos_dir.size() > 3 ? "\\" : "") + file.name);
+      try {
+        copy_file(file.host_path, target->host_dir, *to);
+      } catch (const DosError& failure) {
+        context.error(failure.what());
+        break;
+      }
+      ++copied;
+    }
+  }
+  context.print(copied_line(copied));
+}
+
+}  // namespace dromlex

@@ -1,0 +1,56 @@
+// doscmd: the DOS command interpreter on its own.
+//
+//   doscmd /C LINE...   runs the one command line (the arguments joined by
+//                       blanks) and exits with its errorlevel, or 1 when the
+//                       line could not be run
+//   doscmd              the prompt, one line after the other, until EXIT
+//
+// Drives come from DOS_DRIVES, the current directory from the working
+// directory.
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "common/dos_error.h"
+#include "common/text_case.h"
+#include "dos/shell/command_interpreter.h"
+#include "dos/shell/stdout_console.h"
+
+namespace {
+
+std::string program_directory() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "";
+  std::string exe(path, static_cast<std::size_t>(n));
+  return exe.substr(0, exe.rfind('/'));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace dromlex;
+  try {
+    DosFileSystem fs = DosFileSystem::from_environment();
+    StdoutConsole console;
+    CommandInterpreter interpreter(fs, console, program_directory());
+    if (argc >= 2 && to_upper_ascii(argv[1]) == "/C") {
+      std::string line;
+      for (int i = 2; i < argc; ++i) line += (i > 2 ? " " : "") + std::string(argv[i]);
+      if (line.empty()) return 0;
+      return interpreter.run_command(line) ? interpreter.errorlevel() : 1;
+    }
+    if (argc >= 2) {
+      std::fprintf(stderr, "usage: doscmd [/C command line]\n");
+      return 2;
+    }
+    interpreter.run_interactive();
+    return interpreter.errorlevel();
+  } catch (const DosError& failure) {
+    std::fprintf(stderr, "doscmd: %s\n", failure.what());
+    return 1;
+  }
+}

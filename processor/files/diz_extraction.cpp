@@ -1,0 +1,123 @@
+#include "processor/files/diz_extraction.h"
+
+#include <string>
+
+#include "common/dos_error.h"
+#include "processor/run/activity_log.h"
+#include "processor/run/quiet_file_ops.h"
+#include "processor/files/scratch_directory.h"
+#include "processor/run/screen_layout.h"
+#include "processor/files/unpacker_failure.h"
+
+namespace dromlex {
+namespace {
+
+struct ArchiveUnpacker {
+  const char* extension;
+  const char* name;     // in the log and the failure message
+  const char* command;  // after archiver_path
+  bool captured;        // output into file.cap (LHA's goes to the screen)
+};
+
+constexpr ArchiveUnpacker kUnpackers[] = {
+    {"ZIP", "Pkunzip.Exe.", "\\pkunzip.exe ", true},
+    {"ARJ", "Arj.Exe.", "\\arj.exe e ", true},
+    {"SDN", "Arj.Exe.", "\\arj.exe e ", true},
+    {"LZH", "Lha.Exe.", "\\lha.exe e /n1 /n2 ", false},
+};
+
+// The unpacker for the last three characters of `file_name` (exact
+// comparison), or nullptr for a file that is no such archive.
+const ArchiveUnpacker* unpacker_for(const std::string& file_name) {
+  if (file_name.size() < 3) return nullptr;
+  std::string extension = file_name.substr(file_name.size() - 3);
+  for (const auto& u : kUnpackers)
+    if (extension == u.extension) return &u;
+  return nullptr;
+}
+
+// The capture file goes on this path too, so that "rd wrk" can remove the
+// scratch directory when nothing was unpacked.
+ExtractionOutcome fail(Run& run, const ArchiveUnpacker& unpacker) {
+  if (unpacker.captured) delete_quietly(run.fs, "file.cap");
+  show_unpacker_failure(run, unpacker.name, "directory your said it does in Dromlex.Cfg.");
+  delete_quietly(run.fs, "file.cap");  // the redirection made it before the start failed
+  run.shell.run_command("cd..");
+  run.shell.run_command("rd wrk");
+  return ExtractionOutcome::unpacker_failed;
+}
+
+// The scratch directory is not usable (a file named WRK in the inbound
+// directory, or one that cannot be made or entered): nothing is unpacked
+// and nothing emptied. With a scanner the run halts; without one the TIC
+// goes on with its own description.
+ExtractionOutcome without_scratch_directory(Run& run) {
+  if (run.settings.virus_scanner != "NONE") return ExtractionOutcome::no_scratch;
+  log_entry(run, LogLevel::always,
+            "  ?? The scratch directory " + run.settings.inbound_path + "\\wrk could not be made or entered; " +
+                run.tic.file_name + " was not searched for File_Id.Diz.");
+  return ExtractionOutcome::not_scanned;
+}
+
+// Copies a File_Id.Diz found in the scratch directory into the inbound
+// directory and marks it found. False when the scratch directory could not
+// be entered again afterwards (the inbound directory is then current).
+bool take_file_id_diz(Run& run) {
+  if (!can_open_for_reading(run.fs, "File_Id.Diz")) return true;
+  run.diz_found = true;
+  run.shell.run_command("cd..");
+  run.shell.run_command("copy " + run.settings.inbound_path + "\\Wrk\\File_Id.Diz >file.cap");
+  delete_quietly(run.fs, "file.cap");
+  return enter_scratch_directory(run);
+}
+
+// Without a scanner the scratch directory is emptied and removed at once,
+// from inside it; the inbound directory is current afterwards.
+void remove_scratch_directory(Run& run) {
+  std::optional<std::string> scratch_host = current_scratch_host_directory(run);
+  if (!scratch_host) return;
+  run.shell.run_command("echo y | del *.* >del.cap");
+  delete_quietly(run.fs, "del.cap");
+  remove_hidden_leftovers(run, *scratch_host);
+  run.shell.run_command("cd..");
+  run.shell.run_command("rd wrk");
+}
+
+}  // namespace
+
+ExtractionOutcome extract_file_id_diz(Run& run) {
+  const Settings& s = run.settings;
+  const TicRecord& tic = run.tic;
+  const ArchiveUnpacker* unpacker = unpacker_for(tic.file_name);
+  bool scanner = s.virus_scanner != "NONE";
+  if (!unpacker || (s.import_file_id_diz != "Y" && !scanner)) return ExtractionOutcome::not_scanned;
+
+  show_pieces(run, 17, 17, {{15, "Decompressing "}, {14, tic.file_name}, {15, " ... Please wait ..."}});
+  run.shell.run_command("md wrk");
+  if (!enter_scratch_directory(run)) return without_scratch_directory(run);
+
+  log_entry(run, LogLevel::two, "  -- Decompressing " + tic.file_name + " with " + unpacker->name);
+  std::string command = s.archiver_path + unpacker->command + s.inbound_path + "\\" + tic.file_name;
+  if (unpacker->captured) command += " >file.cap";
+  if (!run.shell.run_command(command)) return fail(run, *unpacker);
+  if (unpacker->captured) {
+    try {
+      run.fs.delete_file("file.cap");
+    } catch (const DosError&) {
+      return fail(run, *unpacker);
+    }
+  }
+
+  log_entry(run, LogLevel::two, "  @@ Searching " + tic.file_name + " for File_Id.Diz.");
+  show_pieces(run, 18, 21, {{15, "Searching "}, {14, tic.file_name}, {15, " for File_id.Diz."}});
+  if (!take_file_id_diz(run)) {
+    // Left the scratch directory and could not go back: nothing is emptied
+    // from the wrong place and, with a scanner, nothing is placed unscanned.
+    return scanner ? ExtractionOutcome::no_scratch : ExtractionOutcome::not_scanned;
+  }
+  if (scanner) return ExtractionOutcome::scan;
+  remove_scratch_directory(run);
+  return ExtractionOutcome::not_scanned;
+}
+
+}  // namespace dromlex

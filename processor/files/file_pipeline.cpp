@@ -1,0 +1,76 @@
+#include "processor/files/file_pipeline.h"
+
+#include <optional>
+
+#include "processor/files/area_lookup.h"
+#include "processor/files/diz_extraction.h"
+#include "processor/files/file_base_import.h"
+#include "processor/files/file_size.h"
+#include "processor/files/nodediff.h"
+#include "processor/files/placement.h"
+#include "processor/files/file_presence.h"
+#include "processor/files/replaced_removal.h"
+#include "processor/files/scan_outcome.h"
+#include "processor/run/screen_layout.h"
+#include "processor/files/tic_details.h"
+#include "processor/files/virus_scan.h"
+
+namespace dromlex {
+
+namespace {
+
+// File_Id.Diz extraction and, when a scanner is set, the scan of what was
+// unpacked. nullopt: on to the outcome step.
+std::optional<Next> extract_and_scan(Run& run) {
+  switch (extract_file_id_diz(run)) {
+    case ExtractionOutcome::not_scanned:
+      return std::nullopt;
+    case ExtractionOutcome::scan:
+      return scan_archive(run);
+    case ExtractionOutcome::unpacker_failed:
+      return Next::end_without_summary;
+    case ExtractionOutcome::no_scratch:
+      return halt_without_scratch_directory(run);
+  }
+  return std::nullopt;
+}
+
+// Area lookup, placement, import and replaced-file removal of a file that
+// passed its scan (or needed none). In DELETE mode the file and its TIC
+// leave the inbound directory only when everything else is done, so a run
+// stopped in between leaves the work to be redone rather than a file that
+// is placed but never imported.
+Next place_and_register(Run& run) {
+  run.area = look_up_area(run);
+  if (!run.area) return handle_unconfigured_area(run);
+  const AreaEntry& area = *run.area;
+  if (!place_file(run, area)) return Next::tic;
+  if (!area.ra_area_number.empty() && import_into_file_base(run, area)) {
+    remove_replaced_file(run, area);
+  }
+  finish_placed_tic(run);
+  return Next::tic;
+}
+
+}  // namespace
+
+Next run_file_pipeline(Run& run) {
+  if (!file_is_present(run) || !determine_file_size(run)) return handle_missing_file(run);
+  count_and_log_details(run);
+  switch (handle_nodediff(run)) {
+    case NodeDiffOutcome::deleted:
+      return Next::rebuild;
+    case NodeDiffOutcome::failed:
+      return Next::end_without_summary;
+    case NodeDiffOutcome::kept:
+      break;
+    case NodeDiffOutcome::not_unpacked:
+      show_mode_line(run);
+      if (auto next = extract_and_scan(run)) return *next;
+      break;
+  }
+  show_scan_outcome(run);
+  return place_and_register(run);
+}
+
+}  // namespace dromlex

@@ -1,0 +1,16 @@
+#pragma once
+// Everything done to the file that one parsed TIC announces: presence test,
+// size, detail block and NodeDiff test, File_Id.Diz extraction, virus scan or
+// the not-scanned notice, area lookup and placement, file-base import and
+// replaced-file removal.
+
+#include "processor/run/run.h"
+
+namespace dromlex {
+
+// Runs the pipeline for run.tic (parsed; the inbound directory is current)
+// and says what the TIC loop does next. Failures that the steps do not
+// handle themselves propagate as DosError (a run-level failure).
+Next run_file_pipeline(Run& run);
+
+}  // namespace dromlex

@@ -1,0 +1,30 @@
+#pragma once
+// The presence test that opens the file pipeline, and the handling of a TIC
+// whose announced file is missing (the TIC becomes .BIC).
+
+#include <string_view>
+
+#include "processor/run/run.h"
+
+namespace dromlex {
+
+// True when `file_name` may name a file of the inbound directory at all:
+// not empty, none of blank ":" "\" "/" "*" "?" "<" ">" "|", and a valid
+// 8.3 DOS name (so no "." or "..", no "+" or ";" that a command would read
+// as more than one name, no control character). Only such a name ever
+// reaches a command line.
+bool is_acceptable_file_name(std::string_view file_name);
+
+// Clears run.diz_found (it belongs to the file now entering the pipeline)
+// and tells whether run.tic.file_name is an acceptable name of a regular
+// file that can be opened for reading in the current (inbound) directory.
+// A symbolic link counts as missing.
+bool file_is_present(Run& run);
+
+// The missing-file handling: screen rows 16-18, "ren TIC *.b*", bad_tics + 1,
+// the level-2 log entry, rows 17-18 cleared. Returns Next::rebuild, or
+// Next::tic when REN left the TIC under its .TIC name (a .BIC of that name
+// exists already): rebuilding then would offer the same TIC for ever.
+Next handle_missing_file(Run& run);
+
+}  // namespace dromlex

@@ -1,0 +1,101 @@
+#include "processor/files/nodediff.h"
+
+#include <string>
+
+#include "common/dos_error.h"
+#include "processor/run/activity_log.h"
+#include "processor/run/quiet_file_ops.h"
+#include "processor/run/screen_layout.h"
+#include "processor/files/unpacker_failure.h"
+
+namespace dromlex {
+namespace {
+
+// One of the three NodeDiff unpackers: the name logged, the name the
+// failure message spells, and the start of its command line.
+struct NodeDiffUnpacker {
+  const char* archiver;      // nodediff_archiver value
+  const char* log_name;      // "with ..." in the log
+  const char* failure_name;  // "There was a problem executing ..."
+  const char* command;       // program and switches, after archiver_path + "\"
+};
+
+constexpr NodeDiffUnpacker kUnpackers[] = {
+    {"PKUNPAK", "Pkunpak.Exe.", "Pkunpak.Exe.", "pkunpak.exe "},
+    {"PKUNZIP", "Pkunzip.Exe.", "Pkunzip.Exe.", "pkunzip.exe "},
+    {"ARJ", "Arj.Exe.", "Arj.exe.", "arj.exe e "},
+};
+
+const NodeDiffUnpacker* find_unpacker(const std::string& archiver) {
+  for (const auto& u : kUnpackers)
+    if (archiver == u.archiver) return &u;
+  return nullptr;
+}
+
+bool is_nodediff(const Run& run) {
+  return run.settings.nodediff_enabled == "Y" && run.tic.file_name.compare(0, 8, "NODEDIFF") == 0;
+}
+
+// The capture file goes on this path too, so that no run leaves one behind.
+NodeDiffOutcome fail(Run& run, const NodeDiffUnpacker& unpacker) {
+  delete_quietly(run.fs, "nd.cap");
+  show_unpacker_failure(run, unpacker.failure_name, "directory you said it does in Dromlex.Cfg.");
+  return NodeDiffOutcome::failed;
+}
+
+// Deletes the archive and its TIC from the inbound directory.
+NodeDiffOutcome delete_archive_and_tic(Run& run, const NodeDiffUnpacker& unpacker) {
+  const TicRecord& tic = run.tic;
+  log_entry(run, LogLevel::two, "  !! Deleting " + tic.file_name + " and " + tic.tic_name);
+  try {
+    run.fs.delete_file(tic.file_name);
+    run.fs.delete_file(tic.tic_name);
+  } catch (const DosError&) {
+    return fail(run, unpacker);
+  }
+  return NodeDiffOutcome::deleted;
+}
+
+}  // namespace
+
+NodeDiffOutcome handle_nodediff(Run& run) {
+  if (!is_nodediff(run)) return NodeDiffOutcome::not_unpacked;
+  const Settings& s = run.settings;
+  const TicRecord& tic = run.tic;
+  const NodeDiffUnpacker* unpacker = find_unpacker(s.nodediff_archiver);
+  if (!unpacker) {
+    // dromcfg offers only the three unpackers; a hand-edited value has no
+    // command, so the archive travels on as an ordinary file.
+    log_entry(run, LogLevel::always,
+              "  ?? \"" + s.nodediff_archiver + "\" is no NodeDiff decompressor; " + tic.file_name +
+                  " was not decompressed.");
+    return NodeDiffOutcome::not_unpacked;
+  }
+
+  show_pieces(run, 17, 17,
+              {{15, "Decompressing "}, {14, tic.file_name}, {15, " to "}, {14, s.nodediff_dir}, {15, ".."}});
+  log_entry(run, LogLevel::one,
+            "  -- Decompressing " + tic.file_name + " to " + s.nodediff_dir + " with " + unpacker->log_name);
+
+  std::string command = s.archiver_path + "\\" + unpacker->command + tic.file_name + " " + s.nodediff_dir + " >nd.cap";
+  if (!run.shell.run_command(command)) return fail(run, *unpacker);
+  bool unpacked = run.shell.errorlevel() == 0;
+  run.counters.nodediffs_processed += 1;
+  try {
+    run.fs.delete_file("nd.cap");
+  } catch (const DosError&) {
+    return fail(run, *unpacker);
+  }
+
+  if (!unpacked) {
+    // Deleting an archive that did not unpack would lose the week's nodelist
+    // change: it is placed in its area instead.
+    log_entry(run, LogLevel::always,
+              "  ?? " + tic.file_name + " could not be decompressed; it is kept and placed in its area.");
+    return NodeDiffOutcome::kept;
+  }
+  if (s.nodediff_delete != "Y") return NodeDiffOutcome::kept;
+  return delete_archive_and_tic(run, *unpacker);
+}
+
+}  // namespace dromlex

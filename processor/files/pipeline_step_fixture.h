@@ -1,0 +1,57 @@
+#pragma once
+// A fixture for the processor's step tests: one TIC on a board of drive C
+// in a temporary directory, run in process with the real interpreter:
+// C:\BBS (start directory, DROMLEX.CFG in DELETE mode), C:\IN with TOOL.ZIP
+// and its TIC T1.TIC, and the area UTILS (C:\FILES\UTILS\, no file-base
+// number). The inbound directory is current.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dos/shell/command_interpreter.h"
+#include "processor/run/run.h"
+#include "processor/run/test_doubles.h"
+
+namespace dromlex {
+
+// The board's host directory, one per test process.
+inline std::filesystem::path board_root() {
+  return std::filesystem::temp_directory_path() / ("pipeline_step_" + std::to_string(getpid()));
+}
+
+class PipelineStepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(root_);
+    for (const char* dir : {"BBS", "IN", "FILES/UTILS"}) std::filesystem::create_directories(root_ / dir);
+    std::ofstream(root_ / "IN" / "TOOL.ZIP") << "tool";
+    std::ofstream(root_ / "BBS" / "DROMLEX.CFG")
+        << "1\r\nDELETE\r\nNONE\r\nN\r\nN\r\nN\r\nN\r\nC:\\ARC\r\nC:\\IN\r\nN\r\n---\r\n"
+           "UTILS\r\n\r\nC:\\FILES\\UTILS\\\r\n";
+    fs_.set_current_from_host((root_ / "BBS").string());
+    run_.start_dir = "C:\\BBS";
+    run_.log_file = "C:\\BBS\\RUN.LOG";
+    run_.settings = read_settings(fs_);
+    run_.tic = {"T1      .TIC", "UTILS", "TOOL.ZIP", "A tool", "", "2:2/0", 0};
+    std::ofstream(root_ / "IN" / "T1.TIC") << "Area UTILS\r\n";
+    fs_.change_directory("C:\\IN");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  std::string row_text(int row, int col, int count) const { return screen_.text(row, col, count); }
+
+  std::filesystem::path root_ = board_root();
+  DosFileSystem fs_{"C=" + board_root().string()};
+  SilentConsole console_;
+  CommandInterpreter shell_{fs_, console_, ""};
+  Screen screen_;
+  FixedClock clock_{12, 0, 0};
+  dromlex::Run run_{fs_, shell_, screen_, clock_};
+};
+
+}  // namespace dromlex

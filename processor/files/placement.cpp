@@ -1,0 +1,142 @@
+#include "processor/files/placement.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "common/dos_error.h"
+#include "processor/run/quiet_file_ops.h"
+#include "processor/run/activity_log.h"
+#include "processor/run/capture_file.h"
+#include "processor/run/directory_ops.h"
+#include "processor/run/screen_layout.h"
+
+namespace dromlex {
+
+namespace {
+
+constexpr const char* kQuietCapture = "quiet.cap";
+
+bool delete_mode(const Run& run) { return run.settings.file_mode == "DELETE"; }
+
+// What the host knows of a file, to tell whether the copy wrote it.
+struct FileState {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec changed{};
+};
+
+FileState state_of(const std::optional<std::string>& host_path) {
+  FileState state;
+  struct stat st {};
+  if (!host_path || ::stat(host_path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return state;
+  state.exists = true;
+  state.device = st.st_dev;
+  state.inode = st.st_ino;
+  state.size = st.st_size;
+  state.changed = st.st_ctim;
+  return state;
+}
+
+bool same_file(const FileState& a, const FileState& b) {
+  return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
+bool written_since(const FileState& before, const FileState& after) {
+  if (!after.exists) return false;
+  if (!before.exists || !same_file(before, after)) return true;
+  return before.changed.tv_sec != after.changed.tv_sec ||
+         before.changed.tv_nsec != after.changed.tv_nsec;
+}
+
+void enter_inbound_quietly(Run& run) {
+  try {
+    enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
+  } catch (const DosError&) {
+  }
+}
+
+void report_not_placed(Run& run, const std::string& what) {
+  log_entry(run, LogLevel::always,
+            "  ?? " + what + "; " + run.tic.file_name + " and " + run.tic.tic_name +
+                " stay in the inbound directory.");
+}
+
+void copy_description_file(Run& run) {
+  const std::string& inbound = run.settings.inbound_path;
+  run.shell.run_command("copy " + inbound + "\\File_Id.Diz >" + kQuietCapture);
+  delete_quietly(run.fs, inbound + "\\file_id.diz");
+}
+
+void show_placing(Run& run, const AreaEntry& area) {
+  const char* verb = delete_mode(run) ? "Moving " : "Copying ";
+  run.screen.set_colour(11);
+  clear_row(run, 17, 79);
+  show_pieces(run, 17, 17,
+              {{15, verb}, {14, run.tic.file_name}, {15, " to "}, {14, area.area_dir}, {15, "."}});
+  log_entry(run, LogLevel::one,
+            std::string("  %% ") + verb + run.tic.file_name + " to " + area.area_dir + ".");
+}
+
+// Runs the copy into the current (area) directory and tells whether the
+// complete file is there now. A copy it left incomplete is removed.
+bool copy_into_area(Run& run) {
+  const std::string& name = run.tic.file_name;
+  const FileState source = state_of(run.fs.host_file(run.settings.inbound_path + "\\" + name));
+  const FileState before = state_of(run.fs.host_file(name));
+  bool ran = run.shell.run_command("copy " + run.settings.inbound_path + "\\" + name + " >" +
+                                   kQuietCapture);
+  discard_capture(run, kQuietCapture);
+  const FileState after = state_of(run.fs.host_file(name));
+  if (same_file(source, after)) return false;  // the area directory is the inbound directory
+  bool written = written_since(before, after);
+  if (ran && written && source.exists && after.size == source.size) return true;
+  if (written) delete_quietly(run.fs, name);
+  return false;
+}
+
+void undo_description_copy(Run& run) {
+  if (!run.diz_found) return;
+  delete_quietly(run.fs, "File_Id.Diz");
+  run.diz_found = false;
+}
+
+}  // namespace
+
+bool place_file(Run& run, const AreaEntry& area) {
+  try {
+    enter_directory(run, area.area_dir, run.fs.current_directory());
+  } catch (const DosError&) {
+    report_not_placed(run, "Could not enter " + area.area_dir);
+    enter_inbound_quietly(run);
+    return false;
+  }
+  if (run.diz_found) copy_description_file(run);
+  show_placing(run, area);
+  if (!copy_into_area(run)) {
+    undo_description_copy(run);
+    report_not_placed(run, "Could not copy " + run.tic.file_name + " to " + area.area_dir);
+    enter_inbound_quietly(run);
+    return false;
+  }
+  run.counters.files_placed += 1;
+  run.counters.bytes_placed += run.tic.file_size;
+  enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
+  if (!delete_mode(run)) {
+    run.shell.run_command("ren " + run.tic.tic_name + " *.DIC");
+    run.counters.dic_renames += 1;
+  }
+  return true;
+}
+
+void finish_placed_tic(Run& run) {
+  if (!delete_mode(run)) return;
+  enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
+  run.fs.delete_file(run.tic.file_name);
+  run.fs.delete_file(run.tic.tic_name);
+}
+
+}  // namespace dromlex

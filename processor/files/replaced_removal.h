@@ -1,0 +1,35 @@
+#pragma once
+// Removing the older file that a TIC's "Replaces" names from the same
+// file-base area with "rafile kill": a plain name when it exists in the area
+// directory, a name ending in "*" when its comparison text is found in the
+// listing of "dir <pattern> >kill.cap".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/settings.h"
+#include "processor/run/run.h"
+
+namespace dromlex {
+
+// True when `replaces` may be acted upon for a TIC of `file_name`: not
+// empty, not "0", not file_name itself, free of blanks and of ":" "\" "/"
+// "<" ">" "|", and a valid DOS name (for a pattern, one ending in "*":
+// with "*" and "?" allowed), which a command line reads as exactly one
+// argument.
+bool is_acceptable_replaces(std::string_view replaces, std::string_view file_name);
+
+// The comparison text of a pattern: `replaces` less its last two characters,
+// for a pattern of 4 to 10 characters (NODELIST.* gives NODELIST); nullopt
+// for other lengths, which then match nothing.
+std::optional<std::string> pattern_comparison_text(std::string_view replaces);
+
+// The removal step; start_dir is current on entry. With remove_replaced "Y"
+// and an acceptable `replaces` that is found, logs "  $$ Killing file ..."
+// (levels 1 and 2), runs "rafile kill <replaces> <ra_area_number>" from
+// start_dir with colour 7 and redraws the banner. Any failure ends the step
+// quietly.
+void remove_replaced_file(Run& run, const AreaEntry& area);
+
+}  // namespace dromlex

@@ -1,0 +1,196 @@
+#include "processor/files/virus_scan.h"
+
+#include <string>
+
+#include "common/dos_error.h"
+#include "common/text_reader.h"
+#include "common/text_writer.h"
+#include "dos/fs/dos_name.h"
+#include "processor/run/activity_log.h"
+#include "processor/run/directory_ops.h"
+#include "processor/run/quiet_file_ops.h"
+#include "processor/files/scan_batch.h"
+#include "processor/files/scratch_directory.h"
+#include "processor/run/screen_layout.h"
+#include "processor/run/tic_list.h"
+#include "processor/run/tic_renaming.h"
+
+namespace dromlex {
+namespace {
+
+// Writes virus.cap (empty) and wrk1.bat; false when either failed.
+bool write_scan_batch(Run& run) {
+  try {
+    TextWriter::open(run.fs, "virus.cap", TextWriter::Mode::write).close();
+    TextWriter batch = TextWriter::open(run.fs, "wrk1.bat", TextWriter::Mode::write);
+    bool first = true;
+    for (const auto& line : scan_batch_lines(run.settings)) {
+      batch.write_line(line);
+      if (first && !scans_with_tbscan(run.settings)) {
+        clear_row(run, 17, 79);
+        show_pieces(run, 17, 21, {{15, "Performing Virus Scan with "}, {14, "F-Prot.Exe"}, {15, "."}});
+      }
+      first = false;
+    }
+    batch.close();
+    return true;
+  } catch (const DosError&) {
+    return false;
+  }
+}
+
+// The first item of virus.cap; empty when it cannot be read or holds none.
+std::string read_scan_result(Run& run) {
+  try {
+    TextReader cap = TextReader::open(run.fs, "virus.cap");
+    if (cap.at_end()) return {};
+    return cap.read_item();
+  } catch (const DosError&) {
+    return {};
+  }
+}
+
+// Back from the scan: redraws the screen, reads the result, empties and
+// removes the scratch directory. Returns the scan result (empty when the
+// scratch directory could not be entered again). The emptying command runs
+// from the inbound directory and names the scratch directory by its path;
+// it runs only when that path still leads to the directory just verified.
+std::string finish_scan(Run& run) {
+  draw_banner(run);
+  show_mode_line(run);
+  enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
+  std::string result;
+  run.shell.run_command("cd wrk");
+  if (std::optional<std::string> scratch_host = current_scratch_host_directory(run)) {
+    std::string scratch = run.fs.current_directory();
+    delete_quietly(run.fs, "wrk1.bat");
+    result = read_scan_result(run);
+    run.shell.run_command("cd..");
+    if (scratch_directory(run) == scratch) {
+      run.shell.run_command("echo y|del " + run.settings.inbound_path + "\\wrk\\*.* >dt.cap");
+      remove_hidden_leftovers(run, *scratch_host);
+    }
+  }
+  run.shell.run_command("rd wrk");
+  delete_quietly(run.fs, "dt.cap");
+  return result;
+}
+
+// The new name of an infected file as REN "*.V*" gives it, in the form the
+// messages show: the base, ".V" and the last two characters.
+std::string infected_name(const std::string& file_name) {
+  if (file_name.size() < 5) return rename_by_pattern(file_name, "*.V*");
+  return file_name.substr(0, file_name.size() - 4) + ".V" + file_name.substr(file_name.size() - 2);
+}
+
+Next report_virus(Run& run) {
+  const TicRecord& tic = run.tic;
+  std::string new_name = infected_name(tic.file_name);
+  run.counters.virus_tics += 1;
+  run.screen.set_colour(12);
+  run.screen.locate(19, 9);
+  run.screen.print("Your virus Scanner reported there was a virus in " + tic.file_name + "!");
+  show_pieces(run, 20, 21, {{15, "Renaming "}, {14, tic.file_name}, {15, " to "}, {14, new_name}});
+  run.shell.run_command("ren " + tic.file_name + " *.V*");
+  bool tic_renamed = rename_tic(run, "*.V*");
+  clear_row(run, 19, 79);
+  clear_row(run, 20, 79);
+  std::string scanner = scans_with_tbscan(run.settings) ? "TBSCAN.EXE REPORTED " : "F-PROT.EXE REPORTED ";
+  log_entry(run, LogLevel::always, " !!!    " + scanner + tic.file_name + " WAS INFECTED WITH A VIRUS!!",
+            {"                     RENAMED " + tic.tic_name + " TO " + renamed_tic_name(tic.tic_name, "VIC") + ".",
+             "                     RENAMED " + tic.file_name + " TO " + new_name + "."});
+  delete_quietly(run.fs, "File_Id.Diz");
+  if (tic_renamed) return Next::rebuild;
+  // A fresh list would offer the same TIC again, and again: the loop goes
+  // on with the next TIC instead, and the next run meets this one anew.
+  log_entry(run, LogLevel::always,
+            "  ?? Could not rename " + tic.tic_name + " to " + renamed_tic_name(tic.tic_name, "VIC") +
+                "; it stays as it is.");
+  return Next::tic;
+}
+
+void show_rows(Run& run, std::initializer_list<std::pair<int, int>> places,
+               std::initializer_list<std::string_view> texts) {
+  run.screen.set_colour(12);
+  auto text = texts.begin();
+  for (auto [row, col] : places) {
+    run.screen.locate(row, col);
+    run.screen.print(*text++);
+  }
+}
+
+// What every halt of the scan shares, with the inbound directory current:
+// the TIC list is closed and deleted, and a waiting File_Id.Diz removed. The
+// TIC stays as it is for the next run.
+void stop_scanning(Run& run) {
+  run.tic_list.reset();
+  delete_quietly(run.fs, kTicListName);
+  delete_quietly(run.fs, "File_Id.Diz");
+}
+
+// The three scanner failures: the screen and the log say why, and the run
+// is halted.
+Next report_failure(Run& run, ScanOutcome outcome) {
+  stop_scanning(run);
+  bool tbscan = scans_with_tbscan(run.settings);
+  Next next = Next::halt;
+  switch (outcome) {
+    case ScanOutcome::critical_error:
+      show_rows(run, {{19, 17}, {20, 8}, {21, 14}},
+                {"Your virus scanner reported a critical error!!",
+                 "This usually means your scanner couldn't find an important file.",
+                 "Please refer to scanner's documentation to correct.."});
+      log_entry(run, LogLevel::always,
+                std::string("  ?? ") + (tbscan ? "TBScan.Exe " : "F-Prot.Exe ") + "reported a critical error! ",
+                {"               This usually means the scanner couldn't find a needed file.",
+                 "                 Execution halted."});
+      next = Next::halt_keeping_screen;
+      break;
+    case ScanOutcome::self_check_failed:
+      show_rows(run, {{19, 9}, {20, 8}},
+                {"Your virus scanner reported that it failed its own self-check!",
+                 "This means that your copy is bad and -could- be virus infected!!"});
+      log_entry(run, LogLevel::always,
+                std::string("  ?? ") + (tbscan ? "TBScan.exe " : "F-Prot.Exe ") + "failed its own self-check!",
+                {"               The scanner may even be virus infected!", "                 Execution halted."});
+      break;
+    default:
+      show_rows(run, {{19, 12}}, {"F-Prot.Exe reported there was not enough memory to run.."});
+      log_entry(run, LogLevel::always, "  ?? F-Prot.Exe reported there was not enough memory to run.",
+                {"               Execution halted."});
+      break;
+  }
+  return next;
+}
+
+}  // namespace
+
+std::optional<Next> scan_archive(Run& run) {
+  const Settings& s = run.settings;
+  if (write_scan_batch(run)) run.shell.run_command("wrk1");
+  log_entry(run, LogLevel::one,
+            "  $$ Performing virus scan on contents of " + run.tic.file_name + " with " +
+                (scans_with_tbscan(s) ? "TBScan.Exe." : "F-Prot.Exe."));
+  ScanOutcome outcome = scan_outcome(s, finish_scan(run));
+  switch (outcome) {
+    case ScanOutcome::clean:
+      return std::nullopt;
+    case ScanOutcome::virus:
+      return report_virus(run);
+    default:
+      return report_failure(run, outcome);
+  }
+}
+
+Next halt_without_scratch_directory(Run& run) {
+  stop_scanning(run);
+  std::string scratch = run.settings.inbound_path + "\\wrk";
+  show_rows(run, {{19, 9}}, {"The scratch directory " + scratch + " could not be made or entered!"});
+  log_entry(run, LogLevel::always,
+            "  ?? The scratch directory " + scratch + " could not be made or entered; " + run.tic.file_name +
+                " was not scanned.",
+            {"                 Execution halted."});
+  return Next::halt_keeping_screen;
+}
+
+}  // namespace dromlex

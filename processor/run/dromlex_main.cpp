@@ -1,0 +1,84 @@
+// dromlex: the TIC processor. One argument, the activity log's full path;
+// "dromlex setup" starts the configuration utility instead.
+//
+// Exit status: 0 after a completed run, 1 after a run that was halted or
+// ended early, 2 for a usage or configuration error.
+
+#include <unistd.h>
+
+#include <climits>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "common/clock.h"
+#include "common/dos_error.h"
+#include "common/screen.h"
+#include "dos/shell/command_interpreter.h"
+#include "dos/fs/dos_file_system.h"
+#include "dos/terminal/terminal.h"
+#include "dos/terminal/terminal_console.h"
+#include "filebase/rafile_command.h"
+#include "processor/run/command_tail.h"
+#include "processor/run/completion.h"
+#include "processor/run/configuration_utility.h"
+#include "processor/run/run.h"
+#include "processor/run/run_sequence.h"
+#include "processor/run/screen_transcript.h"
+#include "processor/run/startup_screens.h"
+
+namespace dromlex {
+namespace {
+
+// The host directory that holds this program, where rafile and dromcfg lie.
+std::string program_directory() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  const std::string exe(path, static_cast<std::size_t>(length));
+  const std::size_t slash = exe.rfind('/');
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+int run_processor(const std::string& tail, const std::string& program_dir) {
+  DosFileSystem fs = DosFileSystem::from_environment();
+  Screen screen;
+  // Drawn only on a terminal; from a mailer or cron the screen stays in memory.
+  const bool on_terminal = output_is_terminal();
+  std::optional<Terminal> terminal;
+  if (on_terminal) terminal.emplace(screen);
+  TerminalConsole console(screen, terminal ? &*terminal : nullptr, false);
+  CommandInterpreter shell(fs, console, program_dir);
+  shell.register_in_process("RAFILE", program_dir + "/rafile",
+                            [](InProcessCall& call) { return run_rafile(call); });
+  SystemClock clock;
+  Run run(fs, shell, screen, clock);
+  int status = kExitEndedEarly;
+  try {
+    status = run_dromlex(run, tail);
+  } catch (const std::exception& failure) {
+    // A failure outside every handling (DosError), or the host refusing
+    // memory or a process: shown, and the run counts as ended early.
+    show_failure_description(screen, failure.what());
+  }
+  if (!on_terminal && status != kExitCompleted) write_screen_transcript(screen, std::cerr);
+  return status;
+}
+
+}  // namespace
+}  // namespace dromlex
+
+int main(int argc, char** argv) {
+  using namespace dromlex;
+  const std::string tail = command_tail(argc, argv);
+  const std::string program_dir = program_directory();
+  if (is_setup_tail(tail)) return start_configuration_utility(program_dir, std::cerr);
+  try {
+    return run_processor(tail, program_dir);
+  } catch (const DosError& failure) {
+    // The drives or the start directory are unusable (DOS_DRIVES).
+    std::cerr << "dromlex: " << failure.what() << "\n";
+    return kExitUsageOrConfiguration;
+  }
+}

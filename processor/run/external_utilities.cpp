@@ -1,0 +1,28 @@
+#include "processor/run/external_utilities.h"
+
+#include "common/dos_error.h"
+#include "processor/run/activity_log.h"
+#include "processor/run/directory_ops.h"
+
+namespace dromlex {
+
+namespace {
+
+void run_utility(Run& run, const std::string& path, const std::string& name, const std::string& args) {
+  enter_directory(run, path, capture_current_directory(run, "dir.cap"));
+  log_entry(run, LogLevel::two, "  $$ Calling " + path + "\\" + name + ".");
+  const bool ran = run.shell.run_command(name + " " + args);
+  run.screen.clear();
+  if (!ran) throw DosError(kCannotStartUtility);
+}
+
+}  // namespace
+
+void run_external_utilities(Run& run) {
+  const Settings& s = run.settings;
+  if (s.ext1_enabled != "Y") return;
+  run_utility(run, s.ext1_path, s.ext1_name, s.ext1_args);
+  if (s.ext2_enabled == "Y") run_utility(run, s.ext2_path, s.ext2_name, s.ext2_args);
+}
+
+}  // namespace dromlex

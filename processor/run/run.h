@@ -1,0 +1,78 @@
+#pragma once
+// The run-wide state of one dromlex run: created at start-up, alive until the
+// program ends, handed by reference to every step.
+
+#include <optional>
+#include <string>
+
+#include "common/clock.h"
+#include "common/command_runner.h"
+#include "common/screen.h"
+#include "common/settings.h"
+#include "common/text_reader.h"
+#include "dos/fs/dos_file_system.h"
+
+namespace dromlex {
+
+// The TIC being worked on; overwritten for each TIC.
+struct TicRecord {
+  std::string tic_name;  // the 12-character TIC list entry, blanks kept
+  std::string area;      // upper-cased, at most 15 characters
+  std::string file_name;
+  std::string description;
+  std::string replaces;
+  std::string from_address;
+  float file_size = 0;
+};
+
+// Totals reported at the end of the run; single precision, as printed.
+struct RunCounters {
+  float tics_processed = 0;
+  float bad_tics = 0;
+  float nodediffs_processed = 0;
+  float virus_tics = 0;
+  float files_placed = 0;
+  float bytes_placed = 0;
+  float dic_renames = 0;
+};
+
+// What a step asks the TIC loop to do next.
+enum class Next {
+  tic,                   // read the next name from the same TIC list
+  rebuild,               // rebuild the TIC list, start again from its first entry
+  halt,                  // early completion; row 16 is blanked first
+  halt_keeping_screen,   // early completion after a scanner's critical error
+  // An unpacker could not be started. The step has shown its message and
+  // tidied its own work; the TIC loop then deletes the TIC list from the
+  // inbound directory, enters start_dir and ends the program (status 1)
+  // without the summary.
+  end_without_summary,
+};
+
+struct Run {
+  Run(DosFileSystem& fs_in, CommandRunner& shell_in, Screen& screen_in, const Clock& clock_in)
+      : fs(fs_in), shell(shell_in), screen(screen_in), clock(clock_in) {}
+
+  DosFileSystem& fs;
+  CommandRunner& shell;
+  Screen& screen;
+  const Clock& clock;
+
+  std::string log_path;    // the command tail: the activity log's DOS path
+  // log_path made absolute once at start-up, so that every write reaches the
+  // same file whatever drive and directory are current at the time.
+  std::string log_file;
+  std::string start_date;  // "MM-DD-YY", the log block's date line
+  std::string start_time;  // "HH:MM:SS", stamped on the start line
+  std::string start_dir;   // drive and directory at start-up, as captured
+  Settings settings;
+  RunCounters counters;
+  bool mode_logged = false;
+
+  std::optional<TextReader> tic_list;  // ticfile.dat, read during the TIC loop
+  TicRecord tic;
+  bool diz_found = false;          // a File_Id.Diz of the current file waits
+  std::optional<AreaEntry> area;   // the matched area of the current TIC
+};
+
+}  // namespace dromlex

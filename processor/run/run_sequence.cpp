@@ -1,0 +1,124 @@
+#include "processor/run/run_sequence.h"
+
+#include "common/dos_error.h"
+#include "processor/run/activity_log.h"
+#include "processor/run/command_tail.h"
+#include "processor/run/completion.h"
+#include "processor/run/directory_ops.h"
+#include "processor/run/external_utilities.h"
+#include "processor/files/file_pipeline.h"
+#include "processor/run/screen_layout.h"
+#include "processor/run/startup_screens.h"
+#include "processor/run/tic_list.h"
+#include "processor/run/tic_parser.h"
+
+namespace dromlex {
+
+namespace {
+
+// Start-up step 5: the date line, the separator and the start line, in one
+// opening of the log. An existing log that cannot be opened for appending is
+// never emptied: the run ends instead.
+bool start_log_block(Run& run) {
+  try {
+    run.log_file = run.fs.absolute(run.log_path);
+    append_log(run, {run.start_date, "~~~~~~~~", run.start_time + "  >> Dromlex Firing up."});
+    return true;
+  } catch (const DosError& failure) {
+    show_failure_description(run.screen, failure.what());
+    return false;
+  }
+}
+
+// Start-up steps 7 to 9 up to the listing: settings, mode line, inbound
+// directory. False after the configuration screen and its log line.
+bool configure(Run& run) {
+  try {
+    run.settings = read_settings(run.fs);
+    show_mode_line(run);
+    enter_inbound_for_listing(run, run.start_dir);
+    return true;
+  } catch (const DosError&) {
+    show_configuration_screen(run.screen);
+    log_entry(run, LogLevel::always,
+              "  ?? Dromlex.Cfg was not found in the current directory. Execution halted.");
+    return false;
+  }
+}
+
+LoopEnd loop_end_for(Next next) {
+  switch (next) {
+    case Next::halt:
+      return LoopEnd::halted;
+    case Next::halt_keeping_screen:
+      return LoopEnd::halted_keeping_screen;
+    case Next::end_without_summary:
+      return LoopEnd::without_summary;
+    case Next::tic:
+    case Next::rebuild:
+      break;
+  }
+  return LoopEnd::failed;
+}
+
+}  // namespace
+
+LoopEnd run_tic_loop(Run& run) {
+  try {
+    write_tic_list(run);
+    while (auto tic_name = next_tic_name(run)) {
+      run.diz_found = false;
+      run.area.reset();
+      read_tic(run, *tic_name);
+      const Next next = run_file_pipeline(run);
+      if (next == Next::tic) continue;
+      if (next == Next::rebuild) {
+        rebuild_tic_list(run);
+        continue;
+      }
+      return loop_end_for(next);
+    }
+    run_external_utilities(run);
+    return LoopEnd::exhausted;
+  } catch (const DosError&) {
+    return LoopEnd::failed;
+  }
+}
+
+int run_dromlex(Run& run, std::string_view command_tail) {
+  draw_banner(run);
+  const std::tm start = run.clock.now();
+  run.start_time = time_text(start);
+  run.start_date = short_date(start);
+  run.log_path = log_path_from_tail(command_tail);
+  if (run.log_path.empty()) {
+    show_usage_screen(run.screen);
+    return kExitUsageOrConfiguration;
+  }
+  if (!start_log_block(run)) return kExitUsageOrConfiguration;
+  try {
+    run.start_dir = capture_current_directory(run, "dir.cap");
+  } catch (const DosError& failure) {
+    show_failure_description(run.screen, "The start directory could not be determined:");
+    show_failure_description(run.screen, failure.what());
+    return kExitUsageOrConfiguration;
+  }
+  if (!configure(run)) return kExitUsageOrConfiguration;
+
+  switch (run_tic_loop(run)) {
+    case LoopEnd::exhausted:
+      draw_banner(run);
+      return complete(run, Ending::normal);
+    case LoopEnd::halted:
+    case LoopEnd::failed:
+      return complete(run, Ending::early);
+    case LoopEnd::halted_keeping_screen:
+      return complete(run, Ending::early_keeping_screen);
+    case LoopEnd::without_summary:
+      remove_tic_list_and_return(run);
+      return kExitEndedEarly;
+  }
+  return kExitEndedEarly;
+}
+
+}  // namespace dromlex

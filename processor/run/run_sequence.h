@@ -1,0 +1,33 @@
+#pragma once
+// The run sequence of dromlex: start-up, the TIC loop, the external
+// utilities and the completion.
+
+#include <string_view>
+
+#include "processor/run/run.h"
+
+namespace dromlex {
+
+// How the TIC loop ended.
+enum class LoopEnd {
+  exhausted,            // the TIC list ran out: utilities, banner, normal completion
+  halted,               // a step halted the run: early completion, row 16 blanked
+  halted_keeping_screen,  // a scanner's critical error: early completion, screen kept
+  failed,               // a run-level failure (DosError): early completion
+  without_summary,      // an unpacker could not be started: no completion
+};
+
+// Runs dromlex with `command_tail` and returns the exit status: 0 after a
+// completed run, 1 after a halted or early-ended one, 2 after a usage or
+// configuration error (empty tail, log or start directory unusable,
+// DROMLEX.CFG missing or short, inbound directory missing). Failures outside
+// every handling (for instance the summary not being written) propagate as
+// DosError; main shows them.
+int run_dromlex(Run& run, std::string_view command_tail);
+
+// From the first listing of the inbound directory (entered already) to the
+// end of the TIC loop, with the external utilities when the list ran out.
+// Run-level failures are caught here.
+LoopEnd run_tic_loop(Run& run);
+
+}  // namespace dromlex

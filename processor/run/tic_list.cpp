@@ -1,0 +1,48 @@
+#include "processor/run/tic_list.h"
+
+#include "common/text_writer.h"
+#include "processor/run/capture_file.h"
+#include "processor/run/directory_ops.h"
+#include "processor/run/screen_layout.h"
+
+namespace dromlex {
+
+void enter_inbound_for_listing(Run& run, std::string_view current) {
+  run.tic_list.reset();
+  show_mode_line(run);
+  enter_directory(run, run.settings.inbound_path, current);
+}
+
+void write_tic_list(Run& run) {
+  run_and_read_capture(run, "dir *.tic", "dir.cap", [&](TextReader& listing) {
+    clear_row(run, 16, 50);
+    TextWriter list = TextWriter::open(run.fs, kTicListName, TextWriter::Mode::write);
+    while (!listing.at_end()) {
+      if (auto entry = tic_list_entry(listing.read_item())) list.write_line(*entry);
+    }
+    list.close();
+  });
+  run.tic_list = TextReader::open(run.fs, kTicListName);
+}
+
+void rebuild_tic_list(Run& run) {
+  // Normally the inbound directory is current here; a step that asked for the
+  // rebuild from elsewhere must not make the listing run on another drive.
+  enter_inbound_for_listing(run, run.fs.current_directory());
+  write_tic_list(run);
+}
+
+std::optional<std::string> tic_list_entry(std::string_view listing_item) {
+  if (listing_item.size() < 12 || listing_item.substr(9, 3) != "TIC") return std::nullopt;
+  std::string entry(listing_item.substr(0, 8));
+  entry += ".TIC";
+  return entry;
+}
+
+std::optional<std::string> next_tic_name(Run& run) {
+  if (!run.tic_list || run.tic_list->at_end()) return std::nullopt;
+  enter_directory_fresh(run, run.settings.inbound_path);
+  return run.tic_list->read_item();
+}
+
+}  // namespace dromlex

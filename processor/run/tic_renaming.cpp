@@ -1,0 +1,23 @@
+#include "processor/run/tic_renaming.h"
+
+#include "processor/run/screen_layout.h"
+#include "processor/run/text_range.h"
+
+namespace dromlex {
+
+std::string renamed_tic_name(std::string_view tic_name, std::string_view extension) {
+  return characters(tic_name, 1, 8) + "." + std::string(extension);
+}
+
+void show_renaming(Run& run, std::string_view new_name) {
+  show_pieces(run, 18, 21,
+              {{15, "Renaming "}, {14, run.tic.tic_name}, {15, " to "}, {14, new_name}});
+}
+
+bool rename_tic(Run& run, std::string_view pattern) {
+  const std::string& tic_name = run.tic.tic_name;
+  run.shell.run_command("ren " + tic_name + " " + std::string(pattern));
+  return !run.fs.host_file(tic_name).has_value();
+}
+
+}  // namespace dromlex
