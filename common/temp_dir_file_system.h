@@ -1,10 +1,8 @@
 #pragma once
 // Test support: a temporary host directory, removed with everything in it
-// when the object goes, and a FileSystem of bare names inside it. Names are
-// taken as they are (no drives, no directories, no case folding), which is
-// all that tests of the text-file code need.
+// when the object goes. (Tests that need a FileSystem without a host use
+// common/memory_file_system.h.)
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/dos_error.h"
-#include "common/file_system.h"
 
 namespace dromlex {
 
@@ -47,26 +43,6 @@ class TempDir {
 
  private:
   std::string path_;
-};
-
-class TempDirFileSystem : public FileSystem {
- public:
-  explicit TempDirFileSystem(const TempDir& dir) : dir_(dir) {}
-
-  std::string path_to_read(std::string_view name) override {
-    struct stat st{};
-    std::string path = dir_.file(name);
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw DosError(kFileNotFound);
-    return path;
-  }
-  std::string path_to_write(std::string_view name) override { return dir_.file(name); }
-  void delete_file(std::string_view name) override {
-    if (unlink(path_to_read(name).c_str()) != 0) throw DosError(kAccessDenied);
-  }
-  void change_directory(std::string_view) override { throw DosError(kPathNotFound); }
-
- private:
-  const TempDir& dir_;
 };
 
 }  // namespace dromlex
