@@ -1,5 +1,6 @@
 #include "dos/fs/directory_lock.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,9 @@ TEST(DirectoryLock, EndsWithItsHolderButNotWithTheProgramsItStarted) {
     if (!lock.acquire(milliseconds(0), nullptr)) _exit(2);
     // A program the holder starts outlives it, as an external utility may.
     if (fork() == 0) {
+      const int null_fd = open("/dev/null", O_WRONLY);  // not the test's output
+      dup2(null_fd, 1);
+      dup2(null_fd, 2);
       execl("/bin/sleep", "sleep", "5", static_cast<char*>(nullptr));
       _exit(127);
     }
