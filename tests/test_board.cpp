@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/kit/text_lines.h"
+
 namespace dromlex::testing {
 
 namespace fs = std::filesystem;
@@ -129,16 +131,7 @@ bool TestBoard::exists(std::string_view dos_path) const { return fs::exists(host
 std::string TestBoard::read_file(std::string_view dos_path) const { return slurp(host(dos_path)); }
 
 std::vector<std::string> TestBoard::read_lines(std::string_view dos_path) const {
-  const std::string text = read_file(dos_path);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
+  return split_lines(read_file(dos_path), "\r\n");
 }
 
 std::vector<std::string> TestBoard::list(std::string_view dos_dir) const {
