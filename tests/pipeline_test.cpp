@@ -142,6 +142,22 @@ TEST_F(PipelineTest, DeleteModeImportsAndKillsAPlainReplacedFile) {
   EXPECT_EQ(file_base("1"), "NEW.ZIP      Great game\r\n");
 }
 
+// DOS names have no case: a Replaces line naming the delivered file in
+// other letters, or a pattern that matches it, must not kill the only copy.
+TEST_F(PipelineTest, ReplacesNeverKillsTheFileJustDelivered) {
+  settings_.file_mode = "DELETE";
+  settings_.log_level = "1";
+  add_file("C:\\IN\\NEW.ZIP", 10);
+  add_file("C:\\IN\\NEW2.ZIP", 20);
+  add_tic("B1.TIC", "NEW.ZIP", "GAMES", "Lower case", "new.zip");
+  add_tic("B2.TIC", "NEW2.ZIP", "GAMES", "Pattern", "NEW2.*");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(board_.list("C:\\IN"), Lines{});
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NEW.ZIP", "NEW2.ZIP"}));
+  EXPECT_EQ(file_base("1"), "NEW.ZIP      Lower case\r\nNEW2.ZIP     Pattern\r\n");
+  for (const std::string& line : log()) EXPECT_EQ(line.find("Killing"), std::string::npos) << line;
+}
+
 TEST_F(PipelineTest, CopyModeImportsWithUploaderAndKillsByPattern) {
   // With thousands separators the listing of 123.ZIP (1,123,000 bytes)
   // holds the item "123", the comparison text of the pattern 123.*.
