@@ -86,7 +86,8 @@ TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
 INSTANTIATE_TEST_SUITE_P(BothScanners, EicarTest, ::testing::Values("TBAV", "FPROT"));
 
 // An infected TIC whose .VIC name is taken cannot be renamed: it stays, the
-// run goes on with the next TIC instead of offering it again and again.
+// run goes on with the next TIC instead of offering it again and again, and
+// the log says so in place of claiming the rename.
 TEST(VirusScan, InfectedTicThatCannotBeRenamedIsNotOfferedAgain) {
   ArchiveBoard b;
   b.settings.virus_scanner = "TBAV";
@@ -98,9 +99,11 @@ TEST(VirusScan, InfectedTicThatCannotBeRenamedIsNotOfferedAgain) {
   EXPECT_EQ(b.run().exit_code, 0);
   EXPECT_EQ(b.log(), b.whole_log(opening +
                                      ArchiveBoard::unpacked("VZIP.ZIP", "Pkunzip.Exe.") +
-                                     virus_lines(b, "B0000001.TIC", "VZIP.ZIP", "VZIP.VIP") +
-                                     Lines{"hh:mm:ss  ?? Could not rename B0000001.TIC to B0000001.VIC; it "
-                                           "stays as it is."},
+                                     Lines{virus_lines(b, "B0000001.TIC", "VZIP.ZIP", "VZIP.VIP")[0],
+                                           virus_lines(b, "B0000001.TIC", "VZIP.ZIP", "VZIP.VIP")[1],
+                                           "                     COULD NOT RENAME B0000001.TIC TO B0000001.VIC; "
+                                           "IT STAYS AS IT IS.",
+                                           "                     RENAMED VZIP.ZIP TO VZIP.VIP."},
                                  {1, 0, 0, 1, 0, 0}));
   EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"B0000001.TIC", "B0000001.VIC", "VZIP.VIP"}));
 }
