@@ -1,11 +1,12 @@
 #include "processor/run/tic_list.h"
 
-#include "processor/run/tic_list_entry.h"
-
+#include "common/text_case.h"
 #include "common/text_writer.h"
+#include "dos/fs/dos_name.h"
 #include "processor/run/capture_file.h"
 #include "processor/run/directory_ops.h"
 #include "processor/run/screen_layout.h"
+#include "processor/run/tic_list_entry.h"
 
 namespace dromlex {
 
@@ -37,7 +38,11 @@ void rebuild_tic_list(Run& run) {
 std::optional<std::string> next_tic_name(Run& run) {
   if (!run.tic_list || run.tic_list->at_end()) return std::nullopt;
   enter_directory_fresh(run, run.settings.inbound_path);
-  return run.tic_list->read_item();
+  while (!run.tic_list->at_end()) {
+    std::string name = run.tic_list->read_item();
+    if (run.offered_tics.insert(to_upper_ascii(drop_blanks_before_dot(name))).second) return name;
+  }
+  return std::nullopt;
 }
 
 }  // namespace dromlex
