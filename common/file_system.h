@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dromlex {
@@ -59,6 +60,17 @@ class FileReader {
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
   // Everything from here to the end of the file.
   std::string read_rest();
+};
+
+// A reader of bytes held in memory.
+class StringFileReader : public FileReader {
+ public:
+  explicit StringFileReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t read(char* buffer, std::size_t size) override;
+
+ private:
+  std::string bytes_;
+  std::size_t pos_ = 0;
 };
 
 // Bytes into a file opened for writing or appending.

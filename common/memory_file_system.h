@@ -58,7 +58,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<FileReader> open_for_reading(std::string_view name) override {
     std::optional<std::string> bytes = contents(name);
     if (!bytes) throw DosError(kFileNotFound);
-    return std::make_unique<Reader>(std::move(*bytes));
+    return std::make_unique<StringFileReader>(std::move(*bytes));
   }
   std::unique_ptr<FileWriter> open_for_writing(std::string_view name) override {
     put(name, "");
@@ -105,21 +105,6 @@ class MemoryFileSystem : public FileSystem {
     static std::uint64_t count = 0;
     return ++count;
   }
-
-  class Reader : public FileReader {
-   public:
-    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::size_t read(char* buffer, std::size_t size) override {
-      std::size_t n = std::min(size, bytes_.size() - pos_);
-      std::copy_n(bytes_.data() + pos_, n, buffer);
-      pos_ += n;
-      return n;
-    }
-
-   private:
-    std::string bytes_;
-    std::size_t pos_ = 0;
-  };
 
   // Appends to the file as it writes, or with `replacing` puts all its
   // bytes in place at close.

@@ -22,7 +22,6 @@
 #include "common/dos_error.h"
 #include "common/file_system.h"
 
-
 namespace dromlex {
 
 class TempDir {
@@ -89,7 +88,7 @@ class TempDirFileSystem : public FileSystem {
   std::unique_ptr<FileReader> open_for_reading(std::string_view name) override {
     std::ifstream in(path_to_read(name), std::ios::binary);
     if (!in) throw DosError(kAccessDenied);
-    return std::make_unique<Reader>(
+    return std::make_unique<StringFileReader>(
         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
   std::unique_ptr<FileWriter> open_for_writing(std::string_view name) override {
@@ -137,19 +136,6 @@ class TempDirFileSystem : public FileSystem {
   std::string path_to_write(std::string_view name) override { return dir_.file(name); }
 
  private:
-  class Reader : public FileReader {
-   public:
-    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::size_t read(char* buffer, std::size_t size) override {
-      std::size_t n = bytes_.copy(buffer, size, pos_);
-      pos_ += n;
-      return n;
-    }
-
-   private:
-    std::string bytes_;
-    std::size_t pos_ = 0;
-  };
 
   // Writes to `path`; with a `target`, close() renames the file to it and
   // dropping the writer unclosed removes it.
