@@ -79,24 +79,24 @@ class TempDir {
     std::sort(names.begin(), names.end());
     return names;
   }
-  // Each entry of the directory `relative` (not below it) with its kind:
-  // "file", "dir", "link" or "other"; links are not followed.
-  std::map<std::string, std::string> kinds(std::string_view relative) const {
-    std::map<std::string, std::string> kinds;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(file(relative), ec)) {
-      struct stat st;
-      if (lstat(entry.path().c_str(), &st) != 0) continue;
-      kinds[entry.path().filename().string()] = S_ISREG(st.st_mode)   ? "file"
-                                                : S_ISDIR(st.st_mode) ? "dir"
-                                                : S_ISLNK(st.st_mode) ? "link"
-                                                                      : "other";
-    }
-    return kinds;
-  }
-
  private:
   std::string path_;
 };
+
+// Each entry of the host directory `dir` (not below it) with its kind:
+// "file", "dir", "link" or "other"; links are not followed.
+inline std::map<std::string, std::string> entry_kinds(const std::string& dir) {
+  std::map<std::string, std::string> kinds;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    struct stat st;
+    if (lstat(entry.path().c_str(), &st) != 0) continue;
+    kinds[entry.path().filename().string()] = S_ISREG(st.st_mode)   ? "file"
+                                              : S_ISDIR(st.st_mode) ? "dir"
+                                              : S_ISLNK(st.st_mode) ? "link"
+                                                                    : "other";
+  }
+  return kinds;
+}
 
 }  // namespace dromlex
