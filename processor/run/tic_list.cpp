@@ -1,6 +1,8 @@
 #include "processor/run/tic_list.h"
 
+#include "common/text_case.h"
 #include "common/text_writer.h"
+#include "dos/fs/dos_name.h"
 #include "processor/run/capture_file.h"
 #include "processor/run/directory_ops.h"
 #include "processor/run/screen_layout.h"
@@ -42,7 +44,11 @@ std::optional<std::string> tic_list_entry(std::string_view listing_item) {
 std::optional<std::string> next_tic_name(Run& run) {
   if (!run.tic_list || run.tic_list->at_end()) return std::nullopt;
   enter_directory_fresh(run, run.settings.inbound_path);
-  return run.tic_list->read_item();
+  while (!run.tic_list->at_end()) {
+    std::string name = run.tic_list->read_item();
+    if (run.offered_tics.insert(to_upper_ascii(drop_blanks_before_dot(name))).second) return name;
+  }
+  return std::nullopt;
 }
 
 }  // namespace dromlex

@@ -35,9 +35,9 @@ void rebuild_tic_list(Run& run);
 // when characters 10 to 12 of the item are not "TIC".
 std::optional<std::string> tic_list_entry(std::string_view listing_item);
 
-// The next TIC name, or nullopt when the list is exhausted (or not open).
-// Captures the current directory ("file.cap") and enters the inbound
-// directory first.
+// The next TIC name not yet offered in this run (run.offered_tics), or
+// nullopt when the list is exhausted (or not open). Captures the current
+// directory ("file.cap") and enters the inbound directory first.
 std::optional<std::string> next_tic_name(Run& run);
 
 }  // namespace dromlex

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <utility>
 
 #include "common/number_format.h"
 
@@ -30,6 +31,12 @@ bool is_date_line(std::string_view line) {
 Lines operator+(Lines a, const Lines& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+Lines join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all = std::move(all) + part;
+  return all;
 }
 
 Lines start_lines() { return {"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up."}; }

@@ -5,6 +5,7 @@
 // not-scanned notice and the summary block. Numbers are printed as the log
 // prints them (format_number).
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ using Lines = std::vector<std::string>;
 
 // `a` followed by `b`.
 Lines operator+(Lines a, const Lines& b);
+// The parts one after another.
+Lines join(std::initializer_list<Lines> parts);
 
 // The lines at the start of every run: the date, its underline and the
 // start line.
