@@ -86,4 +86,11 @@ Settings basic_settings();
 // becomes "hh:mm:ss", and a date line "MM-DD-YY" alone becomes "mm-dd-yy".
 std::vector<std::string> mask_times(std::vector<std::string> lines);
 
+// `text` with every `from` replaced by `to`.
+std::string replace_all(std::string text, const std::string& from, const std::string& to);
+
+// `text` split at its line ends (LF or CR LF); a last line without one
+// included.
+std::vector<std::string> split_lines(const std::string& text);
+
 }  // namespace dromlex::testing
