@@ -4,17 +4,10 @@
 
 #include <stdexcept>
 
+#include "tests/kit/recording_renderer.h"
+
 namespace dromlex {
 namespace {
-
-class BeepCounter : public ScreenRenderer {
- public:
-  void cells_changed(int, int, int) override {}
-  void screen_changed() override {}
-  void cursor_moved(int, int) override {}
-  void beep() override { ++beeps; }
-  int beeps = 0;
-};
 
 TEST(ScriptedKeyboard, HandsOutItsKeysThenNothing) {
   ScriptedKeyboard keyboard{Key::function(10), Key::of(SpecialKey::cursor_up)};
@@ -94,7 +87,7 @@ TEST(LineEntry, ScrollsAtTheBottomAndKeepsEditingTheMovedLine) {
 
 TEST(LineEntry, BeepsAndDropsCharactersBeyondTheLimit) {
   Screen screen;
-  BeepCounter renderer;
+  testing::RecordingRenderer renderer;
   screen.set_renderer(&renderer);
   ScriptedKeyboard keyboard;
   keyboard.type("abcd\r");

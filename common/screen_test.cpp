@@ -5,23 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/kit/recording_renderer.h"
+
 namespace dromlex {
 namespace {
 
-// Records what a renderer is told, one text per notification.
-class RecordingRenderer : public ScreenRenderer {
- public:
-  void cells_changed(int row, int col, int count) override {
-    events.push_back("cells " + std::to_string(row) + "," + std::to_string(col) + "+" +
-                     std::to_string(count));
-  }
-  void screen_changed() override { events.push_back("screen"); }
-  void cursor_moved(int row, int col) override {
-    events.push_back("cursor " + std::to_string(row) + "," + std::to_string(col));
-  }
-  void beep() override { events.push_back("beep"); }
-  std::vector<std::string> events;
-};
+using testing::RecordingRenderer;
 
 TEST(Screen, ClearFillsWithTheCurrentBackgroundAndHomesTheCursor) {
   Screen screen;

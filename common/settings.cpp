@@ -9,47 +9,61 @@ namespace {
 
 inline constexpr const char* kSeparator = "---";
 
-// When a setting's line is in the file, judged on the values before it.
-using Presence = bool (*)(const Settings&);
-
 bool always(const Settings&) { return true; }
 bool with_scanner(const Settings& s) { return s.virus_scanner != "NONE"; }
 bool with_nodediff(const Settings& s) { return s.nodediff_enabled == "Y"; }
 bool with_ext1(const Settings& s) { return s.ext1_enabled == "Y"; }
 bool with_ext2(const Settings& s) { return s.ext1_enabled == "Y" && s.ext2_enabled == "Y"; }
 
-struct SettingLine {
-  std::string Settings::*value;
-  Presence present;
-  bool directory;  // loses one trailing backslash on reading
-};
-
-// The settings part, line by line in file order.
-constexpr std::array<SettingLine, 21> kSettingLines{{
-    {&Settings::log_level, always, false},
-    {&Settings::file_mode, always, false},
-    {&Settings::virus_scanner, always, false},
-    {&Settings::scanner_path, with_scanner, true},
-    {&Settings::uploaded_by_enabled, always, false},
-    {&Settings::remove_replaced, always, false},
-    {&Settings::nodediff_enabled, always, false},
-    {&Settings::nodediff_archiver, with_nodediff, false},
-    {&Settings::nodediff_delete, with_nodediff, false},
-    {&Settings::nodediff_dir, with_nodediff, true},
-    {&Settings::import_file_id_diz, always, false},
-    {&Settings::archiver_path, always, true},
-    {&Settings::inbound_path, always, true},
-    {&Settings::ext1_enabled, always, false},
-    {&Settings::ext1_path, with_ext1, true},
-    {&Settings::ext1_name, with_ext1, false},
-    {&Settings::ext1_args, with_ext1, false},
-    {&Settings::ext2_enabled, with_ext1, false},
-    {&Settings::ext2_path, with_ext2, true},
-    {&Settings::ext2_name, with_ext2, false},
-    {&Settings::ext2_args, with_ext2, false},
+constexpr std::array<SettingLine, kSettingCount> kSettingLines{{
+    {"Logging Level", &Settings::log_level, always, false},
+    {"Copy or Delete", &Settings::file_mode, always, false},
+    {"Virus Scan", &Settings::virus_scanner, always, false},
+    {"Path to Virus Scanner", &Settings::scanner_path, with_scanner, true},
+    {"Uploaded By", &Settings::uploaded_by_enabled, always, false},
+    {"Remove Old Files", &Settings::remove_replaced, always, false},
+    {"Decompress NodeDiff", &Settings::nodediff_enabled, always, false},
+    {"Decompresses NodeDiff's", &Settings::nodediff_archiver, with_nodediff, false},
+    {"Move or Delete NodeDiff", &Settings::nodediff_delete, with_nodediff, false},
+    {"Decompress NodeDiff To", &Settings::nodediff_dir, with_nodediff, true},
+    {"Import File_Id.Diz", &Settings::import_file_id_diz, always, false},
+    {"Path to Decompression Programs", &Settings::archiver_path, always, true},
+    {"Path to Inbound Directory", &Settings::inbound_path, always, true},
+    {"External Utility #1", &Settings::ext1_enabled, always, false},
+    {"Path to External Utility #1", &Settings::ext1_path, with_ext1, true},
+    {"Name of External Utility #1", &Settings::ext1_name, with_ext1, false},
+    {"Command Line - External Utility #1", &Settings::ext1_args, with_ext1, false},
+    {"External Utility #2", &Settings::ext2_enabled, with_ext1, false},
+    {"Path to External Utility #2", &Settings::ext2_path, with_ext2, true},
+    {"Name of External Utility #2", &Settings::ext2_name, with_ext2, false},
+    {"Command Line - External Utility #2", &Settings::ext2_args, with_ext2, false},
 }};
 
 }  // namespace
+
+const std::array<SettingLine, kSettingCount>& setting_lines() { return kSettingLines; }
+
+std::string& setting_value(Settings& settings, int line) {
+  return settings.*kSettingLines.at(static_cast<std::size_t>(line - 1)).value;
+}
+
+const std::string& setting_value(const Settings& settings, int line) {
+  return settings.*kSettingLines.at(static_cast<std::size_t>(line - 1)).value;
+}
+
+SettingsPart read_settings_part(TextReader& cfg) {
+  SettingsPart part;
+  for (const SettingLine& line : kSettingLines) {
+    if (!line.present(part.values)) continue;
+    try {
+      part.values.*line.value = cfg.read_item();
+    } catch (const DosError&) {  // the file ended: what was read stays
+      return part;
+    }
+  }
+  part.complete = true;
+  return part;
+}
 
 std::string remove_trailing_backslash(std::string value) {
   if (!value.empty() && value.back() == '\\') value.pop_back();

@@ -2,6 +2,7 @@
 // DROMLEX.CFG: the settings part (21 values by line position, present under
 // the presence conditions), the separator line "---" and the area list.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,35 @@ struct Settings {
   std::string ext2_name;
   std::string ext2_args;
 };
+
+// One line of the settings part.
+struct SettingLine {
+  const char* label;               // the utility's name for it
+  std::string Settings::*value;
+  bool (*present)(const Settings&);  // whether the line is in the file, judged
+                                     // on the values of the lines before it
+  bool directory;                  // the processor removes one trailing "\"
+};
+
+inline constexpr int kSettingCount = 21;
+
+// The settings part in file order: element n - 1 describes line n.
+const std::array<SettingLine, kSettingCount>& setting_lines();
+
+// The value of line `line` (1 to 21).
+std::string& setting_value(Settings& settings, int line);
+const std::string& setting_value(const Settings& settings, int line);
+
+// The settings part as it stands in the file, for the configuration utility.
+struct SettingsPart {
+  Settings values;        // exactly as read: no case change, no backslash removed
+  bool complete = false;  // false: the file ended first; the rest stayed empty
+};
+
+// Reads the settings part from `cfg` (positioned at its start) under the
+// presence conditions. Never throws for a short file: `cfg` is then at its
+// end.
+SettingsPart read_settings_part(TextReader& cfg);
 
 // One configured file area.
 struct AreaEntry {

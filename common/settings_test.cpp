@@ -282,5 +282,31 @@ TEST(Settings, ShortOrMissingFilesFail) {
             kInputPastEnd);
 }
 
+// The utility's load keeps values as they stand and survives a short file.
+TEST(Settings, PartReadForTheUtilityKeepsRawValues) {
+  std::vector<std::string> lines = kWorkedExample;
+  lines[3] = "c:\\tbav\\";  // lower case, trailing backslash
+  TextReader full(crlf_lines(lines));
+  SettingsPart part = read_settings_part(full);
+  EXPECT_TRUE(part.complete);
+  EXPECT_EQ(part.values.scanner_path, "c:\\tbav\\");
+  EXPECT_EQ(part.values.inbound_path, "C:\\FD\\INBOUND");
+  EXPECT_EQ(full.read_item(), "---");
+
+  TextReader cut(crlf_lines({"1", "COPY", "NONE", "Y", "  "}));
+  SettingsPart short_part = read_settings_part(cut);
+  EXPECT_FALSE(short_part.complete);
+  EXPECT_EQ(short_part.values.uploaded_by_enabled, "Y");
+  EXPECT_EQ(short_part.values.remove_replaced, "");
+}
+
+TEST(Settings, LineTableNamesEachLine) {
+  EXPECT_STREQ(setting_lines()[16].label, "Command Line - External Utility #1");
+  Settings s = full_settings();
+  EXPECT_EQ(setting_value(s, 8), "ARJ");
+  setting_value(s, 21) = "/q";
+  EXPECT_EQ(s.ext2_args, "/q");
+}
+
 }  // namespace
 }  // namespace dromlex

@@ -31,13 +31,14 @@ TEST(FileIdDiz, EachArchiveKindWithAndWithoutADescription) {
   make_archive(b.board, Archiver::arj, "C:\\IN\\SDNDIZ.SDN", {kReadme, {"file_id.diz", kDiz, ""}});
   write_stored_lzh(b.board, "C:\\IN\\LZHDIZ.LZH", {kReadme, {"File_Id.Diz", kDiz, ""}});
   write_stored_lzh(b.board, "C:\\IN\\LZHNONE.LZH", {kReadme});
-  // Not unpacked: an ARC (no extraction kind) and a lower-case extension.
+  // Not unpacked: an ARC (no extraction kind). DOS names have no case, so a
+  // lower-case extension is unpacked like any other.
   make_archive(b.board, Archiver::arc, "C:\\IN\\ARCDIZ.ARC", {diz});
   make_archive(b.board, Archiver::zip, "C:\\IN\\LOWER.zip", {diz});
   const std::vector<std::pair<std::string, std::string>> files = {
       {"ZIPDIZ.ZIP", "Pkunzip.Exe."}, {"ZIPNONE.ZIP", "Pkunzip.Exe."}, {"ARJDIZ.ARJ", "Arj.Exe."},
       {"ARJNONE.ARJ", "Arj.Exe."},    {"SDNDIZ.SDN", "Arj.Exe."},      {"LZHDIZ.LZH", "Lha.Exe."},
-      {"LZHNONE.LZH", "Lha.Exe."},    {"ARCDIZ.ARC", ""},              {"LOWER.zip", ""}};
+      {"LZHNONE.LZH", "Lha.Exe."},    {"ARCDIZ.ARC", ""},              {"LOWER.zip", "Pkunzip.Exe."}};
   Lines body;
   long bytes = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -56,7 +57,7 @@ TEST(FileIdDiz, EachArchiveKindWithAndWithoutADescription) {
             "ARCDIZ.ARC   Tic says ARCDIZ.ARC\r\n"
             "ARJDIZ.ARJ   Great game version 2 by me \r\n"
             "ARJNONE.ARJ  Tic says ARJNONE.ARJ\r\n"
-            "LOWER.ZIP    Tic says LOWER.zip\r\n"
+            "LOWER.ZIP    Great game version 2 by me \r\n"
             "LZHDIZ.LZH   Great game version 2 by me \r\n"
             "LZHNONE.LZH  Tic says LZHNONE.LZH\r\n"
             "SDNDIZ.SDN   Great game version 2 by me \r\n"
@@ -89,6 +90,17 @@ TEST(FileIdDiz, OffWithoutScannerUnpacksNothing) {
                                      ArchiveBoard::not_scanned() + b.placed("ZIPDIZ.ZIP"),
                                  {1, 0, 0, 0, 1, b.size_of("ZIPDIZ.ZIP")}));
   EXPECT_EQ(b.file_base(), "ZIPDIZ.ZIP   Own words\r\n");
+}
+
+// A crashed run left its scratch directory with a File_Id.Diz: the next
+// archive, which has none, is described by its TIC, not by the leftover.
+TEST(FileIdDiz, LeftoverOfACrashedRunLendsNothing) {
+  ArchiveBoard b;
+  b.board.write_file("C:\\IN\\WRK\\FILE_ID.DIZ", "Stale words\r\n");
+  make_archive(b.board, Archiver::zip, "C:\\IN\\FRESH.ZIP", {kReadme});
+  b.add_tic("B0000001.TIC", "FRESH.ZIP", "Own words");
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.file_base(), "FRESH.ZIP    Own words\r\n");
 }
 
 // Every entry on drive C but in the start directory (configuration, log and

@@ -142,6 +142,22 @@ TEST_F(PipelineTest, DeleteModeImportsAndKillsAPlainReplacedFile) {
   EXPECT_EQ(file_base("1"), "NEW.ZIP      Great game\r\n");
 }
 
+// DOS names have no case: a Replaces line naming the delivered file in
+// other letters, or a pattern that matches it, must not kill the only copy.
+TEST_F(PipelineTest, ReplacesNeverKillsTheFileJustDelivered) {
+  settings_.file_mode = "DELETE";
+  settings_.log_level = "1";
+  add_file("C:\\IN\\NEW.ZIP", 10);
+  add_file("C:\\IN\\NEW2.ZIP", 20);
+  add_tic("B1.TIC", "NEW.ZIP", "GAMES", "Lower case", "new.zip");
+  add_tic("B2.TIC", "NEW2.ZIP", "GAMES", "Pattern", "NEW2.*");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(board_.list("C:\\IN"), Lines{});
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NEW.ZIP", "NEW2.ZIP"}));
+  EXPECT_EQ(file_base("1"), "NEW.ZIP      Lower case\r\nNEW2.ZIP     Pattern\r\n");
+  for (const std::string& line : log()) EXPECT_EQ(line.find("Killing"), std::string::npos) << line;
+}
+
 TEST_F(PipelineTest, CopyModeImportsWithUploaderAndKillsByPattern) {
   // With thousands separators the listing of 123.ZIP (1,123,000 bytes)
   // holds the item "123", the comparison text of the pattern 123.*.
@@ -253,6 +269,61 @@ TEST_F(PipelineTest, NamesThatAreNoPlainInboundFileCountAsMissing) {
   EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B0.BIC", "B1.BIC", "B2.BIC", "B3.BIC", "B4.BIC", "B5.BIC",
                                           "B6.BIC", "B7.BIC", "LINK.ZIP", "TARGET.ZIP"}));
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{});
+}
+
+// A TIC may not announce the processor's own files: the TIC list, another
+// TIC (in any case), a file of the TIC family. Each counts as missing.
+TEST_F(PipelineTest, ProcessorFilesAndTicNamesCountAsMissing) {
+  settings_.log_level = "1";
+  add_tic("B1.TIC", "TICFILE.DAT", "GAMES", "The TIC list");
+  add_tic("B2.TIC", "b4.tic", "GAMES", "Another TIC");
+  add_tic("B3.TIC", "OLD.BAD", "GAMES", "A bad TIC");
+  board_.write_file("C:\\IN\\OLD.BAD", "a set-aside TIC");
+  add_file("C:\\IN\\REAL.ZIP", 5);
+  add_tic("B4.TIC", "REAL.ZIP", "GAMES", "Real");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.BIC", "B2.BIC", "B3.BIC", "B4.TIC", "OLD.BAD", "REAL.ZIP"}));
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{"REAL.ZIP"});
+  EXPECT_EQ(file_base("1"), "REAL.ZIP     Real\r\n");
+}
+
+// A TIC that keeps its name (its copy failed, or its .DIC name is taken)
+// is handled once in a run, even when a missing file rebuilds the list
+// after it; a refused rename is told in one line.
+TEST_F(PipelineTest, NoTicIsOfferedTwiceInARun) {
+  settings_.log_level = "0";
+  std::filesystem::create_directory(board_.host("C:\\FILES\\GAMES\\BIG.ZIP"));  // the copy fails
+  add_file("C:\\IN\\BIG.ZIP", 30);
+  add_tic("B1.TIC", "BIG.ZIP", "GAMES", "Big");
+  add_file("C:\\IN\\TAKEN.ZIP", 10);
+  add_tic("B2.TIC", "TAKEN.ZIP", "GAMES", "Taken");
+  board_.write_file("C:\\IN\\B2.DIC", "no TIC of ours");
+  add_tic("B3.TIC", "GONE.ZIP", "GAMES", "Gone");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), run_log(kCopyMode,
+                           Lines{kNotScanned,
+                                 "hh:mm:ss  ?? Could not copy BIG.ZIP to C:\\FILES\\GAMES; BIG.ZIP and B1      .TIC "
+                                 "stay in the inbound directory.",
+                                 kNotScanned,
+                                 "hh:mm:ss  ?? Could not rename B2      .TIC to B2      .DIC; it stays as it is."},
+                           {2, 1, 1, 10}));
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "B2.DIC", "B2.TIC", "B3.BIC", "BIG.ZIP", "TAKEN.ZIP"}));
+  EXPECT_EQ(board_.read_file("C:\\IN\\B2.DIC"), "no TIC of ours");
+  EXPECT_EQ(file_base("1"), "TAKEN.ZIP    Taken\r\n");
+}
+
+// COPY mode gives .TIC back to the TICs it renamed, and to those that a run
+// stopped before its completion left as .DIC, and to nothing else.
+TEST_F(PipelineTest, CopyModeRestoresOnlyItsOwnTics) {
+  settings_.log_level = "0";
+  board_.write_file("C:\\IN\\WORDS.DIC", "a dictionary");
+  add_tic("STALE.DIC", "OLD.ZIP", "GAMES", "Stale");
+  board_.write_lines("C:\\IN\\DICFILE.DAT", {"STALE.TIC"});  // left by the stopped run
+  add_file("C:\\IN\\NEW.ZIP", 4);
+  add_tic("B1.TIC", "NEW.ZIP", "GAMES", "New");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "NEW.ZIP", "STALE.TIC", "WORDS.DIC"}));
+  EXPECT_EQ(board_.read_file("C:\\IN\\WORDS.DIC"), "a dictionary");
 }
 
 // The size read from real "dir" listings of both styles.

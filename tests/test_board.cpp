@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/kit/text_lines.h"
+
 namespace dromlex::testing {
 
 namespace fs = std::filesystem;
@@ -129,16 +131,7 @@ bool TestBoard::exists(std::string_view dos_path) const { return fs::exists(host
 std::string TestBoard::read_file(std::string_view dos_path) const { return slurp(host(dos_path)); }
 
 std::vector<std::string> TestBoard::read_lines(std::string_view dos_path) const {
-  const std::string text = read_file(dos_path);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
+  return split_lines(read_file(dos_path), "\r\n");
 }
 
 std::vector<std::string> TestBoard::list(std::string_view dos_dir) const {
@@ -194,9 +187,23 @@ TestBoard::Result TestBoard::run_binary(const std::string& binary, const std::ve
                                         std::string_view dos_cwd,
                                         const std::map<std::string, std::string>& env,
                                         int seconds) const {
+  return finish(start_binary(binary, args, dos_cwd, env), seconds);
+}
+
+TestBoard::Started TestBoard::start(std::string_view program, const std::vector<std::string>& args,
+                                    std::string_view dos_cwd,
+                                    const std::map<std::string, std::string>& env) const {
+  return start_binary(std::string(DROMLEX_BIN_DIR) + "/" + std::string(program), args, dos_cwd, env);
+}
+
+TestBoard::Started TestBoard::start_binary(const std::string& binary, const std::vector<std::string>& args,
+                                           std::string_view dos_cwd,
+                                           const std::map<std::string, std::string>& env) const {
   const std::string cwd = host(dos_cwd);
-  const std::string out_path = root_ + "/stdout.txt";
-  const std::string err_path = root_ + "/stderr.txt";
+  const std::string tag = std::to_string(++started_);
+  Started started;
+  started.out_path = root_ + "/stdout" + tag + ".txt";
+  started.err_path = root_ + "/stderr" + tag + ".txt";
   std::map<std::string, std::string> extra = env;
   extra.emplace("DOS_DRIVES", dos_drives());
   const std::vector<std::string> environment = child_environment(extra);
@@ -213,8 +220,8 @@ TestBoard::Result TestBoard::run_binary(const std::string& binary, const std::ve
   if (pid == 0) {
     setpgid(0, 0);
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open(started.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(started.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
@@ -222,10 +229,18 @@ TestBoard::Result TestBoard::run_binary(const std::string& binary, const std::ve
     execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  setpgid(pid, pid);  // also here, so that a kill of the group never misses
+  started.pid = pid;
+  return started;
+}
+
+TestBoard::Result TestBoard::finish(const Started& started, int seconds) const {
   Result result;
-  result.exit_code = wait_with_limit(pid, seconds);
-  result.out = slurp(out_path);
-  result.err = slurp(err_path);
+  result.exit_code = wait_with_limit(started.pid, seconds);
+  result.out = slurp(started.out_path);
+  result.err = slurp(started.err_path);
+  fs::remove(started.out_path);
+  fs::remove(started.err_path);
   return result;
 }
 

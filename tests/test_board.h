@@ -66,6 +66,21 @@ class TestBoard {
                     std::string_view dos_cwd, const std::map<std::string, std::string>& env = {},
                     int seconds = 60) const;
 
+  // A program started by start() and not yet waited for: its process (the
+  // leader of its own process group) and where its output goes.
+  struct Started {
+    int pid = -1;
+    std::string out_path;
+    std::string err_path;
+  };
+  // Starts build/bin/`program` as run() does, without waiting for it, so
+  // that several may run at once.
+  Started start(std::string_view program, const std::vector<std::string>& args,
+                std::string_view dos_cwd, const std::map<std::string, std::string>& env = {}) const;
+  // Waits for `started` (its whole process group is killed after
+  // `seconds`) and returns what it did.
+  Result finish(const Started& started, int seconds = 60) const;
+
   // Every file on the board's drives whose name ends in ".cap" (any case),
   // as host paths: capture files that a run left behind.
   std::vector<std::string> capture_files() const;
@@ -74,8 +89,12 @@ class TestBoard {
   const std::string& root() const { return root_; }
 
  private:
+  Started start_binary(const std::string& binary, const std::vector<std::string>& args,
+                       std::string_view dos_cwd, const std::map<std::string, std::string>& env) const;
+
   std::string root_;
   std::vector<char> drives_;
+  mutable int started_ = 0;  // names each started program's output files
 };
 
 // Settings for a board whose directories lie on drive C: log level 2, COPY

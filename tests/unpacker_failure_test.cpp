@@ -70,7 +70,8 @@ TEST_P(UnpackerFailureTest, EndsWithoutSummary) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(b.log(), expected);
   EXPECT_NE(result.err.find(c.screen), std::string::npos) << result.err;
-  Lines inbound = {archive, "B0000001.DIC", "B0000002.TIC", "PLAIN.TXT"};
+  // The record of the .DIC TICs stays for the next run's completion.
+  Lines inbound = {archive, "B0000001.DIC", "B0000002.TIC", "DICFILE.DAT", "PLAIN.TXT"};
   if (c.capture_blocked) inbound.push_back(c.nodediff ? "ND.CAP" : "WRK");
   std::sort(inbound.begin(), inbound.end());
   EXPECT_EQ(b.board.list("C:\\IN"), inbound);

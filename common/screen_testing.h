@@ -1,0 +1,58 @@
+#pragma once
+// Test support for screens: a scripted keyboard that keeps a copy of the
+// screen each time the program waits for a key (so a test sees what was
+// shown before the key was taken), a renderer that counts beeps, and the
+// colours of a run of cells as text.
+
+#include <string>
+#include <vector>
+
+#include "common/keyboard.h"
+#include "common/screen.h"
+
+namespace dromlex {
+
+class SnapshotKeyboard : public ScriptedKeyboard {
+ public:
+  explicit SnapshotKeyboard(const Screen& screen) : screen_(screen) {}
+
+  // The screen as it was at each wait(), in order.
+  const std::vector<Screen>& shots() const { return shots_; }
+
+  Key wait() override {
+    shots_.push_back(screen_);
+    return ScriptedKeyboard::wait();
+  }
+
+ private:
+  const Screen& screen_;
+  std::vector<Screen> shots_;
+};
+
+class BeepCounter : public ScreenRenderer {
+ public:
+  explicit BeepCounter(Screen& screen) { screen.set_renderer(this); }
+  void cells_changed(int, int, int) override {}
+  void screen_changed() override {}
+  void cursor_moved(int, int) override {}
+  void beep() override { ++beeps; }
+  int beeps = 0;
+};
+
+// The foreground colours of `count` cells from (row, col), one hexadecimal
+// digit per cell ("2" green, "c" light red, "e" yellow, "f" bright white).
+inline std::string foregrounds(const Screen& screen, int row, int col = 1, int count = Screen::kCols) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (int c = col; c < col + count && c <= Screen::kCols; ++c) text.push_back(kDigits[screen.cell(row, c).foreground]);
+  return text;
+}
+
+// The backgrounds of the same cells, one digit per cell.
+inline std::string backgrounds(const Screen& screen, int row, int col = 1, int count = Screen::kCols) {
+  std::string text;
+  for (int c = col; c < col + count && c <= Screen::kCols; ++c) text.push_back(static_cast<char>('0' + screen.cell(row, c).background));
+  return text;
+}
+
+}  // namespace dromlex

@@ -1,0 +1,75 @@
+#include "config_tool/config_file.h"
+
+#include "common/dos_error.h"
+#include "common/settings.h"
+#include "common/text_reader.h"
+#include "common/text_writer.h"
+
+namespace dromlex {
+namespace {
+
+// The name the new content is written under before it takes the place of
+// `name`: the same base name with the extension "$$$".
+std::string beside_name(std::string_view name) {
+  std::size_t cut = name.find_last_of(".\\/:");
+  std::string_view base = cut != std::string_view::npos && name[cut] == '.' ? name.substr(0, cut) : name;
+  return std::string(base) + ".$$$";
+}
+
+void write_lines(FileSystem& fs, std::string_view name, const TextLines& lines) {
+  TextWriter out = TextWriter::open(fs, name, TextWriter::Mode::write);
+  for (const std::string& line : lines) out.write_line(line);
+  out.close();
+}
+
+}  // namespace
+
+TextLines read_all_items(FileSystem& fs, std::string_view name) {
+  TextReader in = TextReader::open(fs, name);
+  TextLines items;
+  try {
+    while (!in.at_end()) items.push_back(in.read_item());
+  } catch (const DosError&) {
+    // Only blanks were left after the last item.
+  }
+  return items;
+}
+
+void replace_text_file(FileSystem& fs, std::string_view name, const TextLines& lines) {
+  const std::string beside = beside_name(name);
+  try {
+    write_lines(fs, beside, lines);
+  } catch (const DosError&) {
+    try {
+      delete_if_present(fs, beside);
+    } catch (const DosError&) {
+      // The failure that matters is the write's.
+    }
+    throw;
+  }
+  // The complete new file is on disk: only now is the old one given up.
+  write_lines(fs, name, lines);
+  delete_if_present(fs, beside);
+}
+
+void write_config_file(FileSystem& fs, const TextLines& lines,
+                       std::initializer_list<std::string_view> scratch_files) {
+  replace_text_file(fs, kConfigFileName, lines);
+  for (std::string_view scratch : scratch_files) {
+    try {
+      delete_if_present(fs, scratch);
+    } catch (const DosError&) {
+      // DROMLEX.CFG is written; a scratch file left behind is harmless.
+    }
+  }
+}
+
+void delete_if_present(FileSystem& fs, std::string_view name) {
+  try {
+    fs.delete_file(name);
+  } catch (const DosError& failure) {
+    if (std::string_view(failure.what()) != kFileNotFound) throw;
+  }
+}
+
+}  // namespace dromlex

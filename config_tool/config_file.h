@@ -1,0 +1,42 @@
+#pragma once
+// Writing DROMLEX.CFG and the work files so that no reader ever sees half a
+// file: dromlex reads the area list for every TIC, from cron, at any moment.
+// The whole new file is written beside the old one and takes its place only
+// once it is complete; on any failure the old file stays byte for byte and
+// the caller gets the DOS description of what failed.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/file_system.h"
+
+namespace dromlex {
+
+inline constexpr const char* kAreaWorkFileName = "AREACFG.CFG";
+inline constexpr const char* kSettingsWorkFileName = "TICTEMP.CFG";
+
+// The lines of a text file, without their line ends.
+using TextLines = std::vector<std::string>;
+
+// Every item of the text file `name`, one per element, as the field reader
+// gives them. Throws DosError(kFileNotFound / kPathNotFound).
+TextLines read_all_items(FileSystem& fs, std::string_view name);
+
+// Replaces (or creates) the file `name` with `lines`, each ended by CR LF.
+// Throws DosError; `name` is then as it was.
+void replace_text_file(FileSystem& fs, std::string_view name, const TextLines& lines);
+
+// replace_text_file for DROMLEX.CFG in the current directory; once the new
+// file is in place, deletes each of `scratch_files` that exists (a failure
+// to delete one is no failure of the write). Throws DosError, and then
+// deletes nothing.
+void write_config_file(FileSystem& fs, const TextLines& lines,
+                       std::initializer_list<std::string_view> scratch_files = {});
+
+// Deletes the file `name` when it exists; a missing file is no failure.
+// Throws DosError for any other refusal.
+void delete_if_present(FileSystem& fs, std::string_view name);
+
+}  // namespace dromlex

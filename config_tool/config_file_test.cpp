@@ -1,0 +1,64 @@
+#include "config_tool/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/dos_error.h"
+#include "common/temp_dir_file_system.h"
+
+namespace dromlex {
+namespace {
+
+// Refuses to create the file `refused` (any other name works as usual).
+class RefusingFileSystem : public TempDirFileSystem {
+ public:
+  RefusingFileSystem(const TempDir& dir, std::string refused, const char* failure)
+      : TempDirFileSystem(dir), refused_(std::move(refused)), failure_(failure) {}
+  std::string path_to_write(std::string_view name) override {
+    if (name == refused_) throw DosError(failure_);
+    return TempDirFileSystem::path_to_write(name);
+  }
+
+ private:
+  std::string refused_;
+  const char* failure_;
+};
+
+TEST(ConfigFile, WritesTheLinesAndDeletesTheScratchFilesAfterwards) {
+  TempDir dir;
+  TempDirFileSystem fs(dir);
+  dir.write("DROMLEX.CFG", "old\r\n");
+  dir.write("TICTEST.CFG", "x");
+  write_config_file(fs, {"1", "", "---"}, {"TICTEST.CFG", "AREACFG.CFG"});
+  EXPECT_EQ(dir.read("DROMLEX.CFG"), "1\r\n\r\n---\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("TICTEST.CFG")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("DROMLEX.$$$")));
+}
+
+TEST(ConfigFile, AFailedWriteKeepsTheOldFileAndTheScratchFiles) {
+  TempDir dir;
+  RefusingFileSystem fs(dir, "DROMLEX.$$$", kDiskFull);
+  dir.write("DROMLEX.CFG", "1\r\nCOPY\r\n");
+  dir.write("AREACFG.CFG", "TAG\r\n");
+  try {
+    write_config_file(fs, {"2", "DELETE"}, {"AREACFG.CFG"});
+    FAIL() << "the write went through";
+  } catch (const DosError& failure) {
+    EXPECT_STREQ(failure.what(), kDiskFull);
+  }
+  EXPECT_EQ(dir.read("DROMLEX.CFG"), "1\r\nCOPY\r\n");
+  EXPECT_EQ(dir.read("AREACFG.CFG"), "TAG\r\n");
+}
+
+TEST(ConfigFile, ReadsEveryItemOfAWorkFile) {
+  TempDir dir;
+  TempDirFileSystem fs(dir);
+  dir.write("AREACFG.CFG", "NODELIST\r\n12\r\n\r\nD:\\FILES\r\na,b\r\n");
+  EXPECT_EQ(read_all_items(fs, "AREACFG.CFG"),
+            (TextLines{"NODELIST", "12", "", "D:\\FILES", "a", "b"}));
+  EXPECT_THROW(read_all_items(fs, "MISSING.CFG"), DosError);
+}
+
+}  // namespace
+}  // namespace dromlex
