@@ -92,6 +92,8 @@ hh:mm:ss  $$ Performing virus scan on contents of STRANGE.ZIP with TBScan.Exe.
 hh:mm:ss        TBScan.Exe reported no viruses found and no errors occurred.
 hh:mm:ss  ?? WAREZ was not specified in Dromlex.Cfg as a valid area!
                Renamed TBADAREA.TIC to TBADAREA.BAD.
+hh:mm:ss  ?? TBROKEN .TIC could not be read (Input past end of file)!
+               Renamed TBROKEN .TIC to TBROKEN .BAD.
 hh:mm:ss  ** Processing TFREEGAM.TIC (Tick v2.10)
               File:  FREEGAME.ZIP
               Size: {FREEGAME.ZIP}
@@ -127,7 +129,7 @@ hh:mm:ss  $$ Calling C:\BBS\FILESBBS.BAT.
 hh:mm:ss  $$ Calling C:\BBS\ANNOUNCE.BAT.
 hh:mm:ss  !! Process Successfully Completed.
                  Number of Tics Processed....:  8 
-                 Bad Tics Processed..........:  2 
+                 Bad Tics Processed..........:  3 
                  NodeDiffs Processed.........:  1 
                  Tics Reported Virus Infected:  1 
                  6 File(s) Moved/Copied, Totaling{bytes}bytes.
@@ -183,7 +185,7 @@ TEST_F(SampleBoard, EveryOutcomeOnce) {
   EXPECT_EQ(board.read_lines("C:\\BBS\\NEWFILES.FLG"), Lines{"dromlex placed new files "});
 
   EXPECT_EQ(board.list("C:\\IN"),
-            (Lines{"AMISSING.BIC", "FREEGAME.VIP", "STRANGE.ZIP", "TBADAREA.BAD", "TFREEGAM.VIC"}));
+            (Lines{"AMISSING.BIC", "FREEGAME.VIP", "STRANGE.ZIP", "TBADAREA.BAD", "TBROKEN.BAD", "TFREEGAM.VIC"}));
   EXPECT_EQ(board.list("C:\\FILES\\UTILS"), (Lines{"ARCVIEW2.ZIP", "FILES.BBS", "HEXEDIT.ARJ"}));
   EXPECT_EQ(board.list("C:\\FILES\\GAMES"), (Lines{"ADVENT.LZH", "FILES.BBS", "GAMES.ZIP"}));
   EXPECT_EQ(board.list("C:\\FILES\\DOSUTIL"), (Lines{"FILES.BBS", "NEWUTIL.ZIP"}));

@@ -105,9 +105,10 @@ int main(int argc, char** argv) {
   if (is_setup_tail(tail)) return start_configuration_utility(program_dir, std::cerr);
   try {
     // One run per board at a time, held until the program ends. A call
-    // without a log path only shows the usage screen and needs no turn.
+    // without a log path, or with an option, only shows the usage screen
+    // and needs no turn.
     std::optional<DirectoryLock> board;
-    if (!log_path_from_tail(tail).empty()) {
+    if (!log_path_from_tail(tail).empty() && !tail_has_option(tail)) {
       board.emplace(".");
       const std::string board_dir = canonical_host_path(".");
       if (!hold_run_lock(*board, run_lock_patience(std::getenv("DROMLEX_LOCK_WAIT")), board_dir,
