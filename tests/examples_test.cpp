@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_board.h"
+#include "tests/kit/expected_log.h"
+#include "tests/kit/test_board.h"
+#include "tests/kit/text_lines.h"
 
 namespace dromlex::testing {
 namespace {
@@ -125,7 +127,7 @@ TEST(Examples, CronEntryRunsTheSampleBoard) {
 
   std::map<std::string, std::string> env;
   std::string command;
-  for (const std::string& line : split_lines(on_board(board, source_file("docs/examples/dromlex.cron")))) {
+  for (const std::string& line : split_lines(on_board(board, source_file("docs/examples/dromlex.cron")), "\n")) {
     if (line.empty() || line[0] == '#') continue;
     const std::size_t equals = line.find('=');
     if (equals != std::string::npos && line.find(' ') > equals) {

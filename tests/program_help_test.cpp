@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_board.h"
+#include "tests/kit/expected_log.h"
+#include "tests/kit/test_board.h"
+#include "tests/kit/text_lines.h"
 
 namespace dromlex::testing {
 namespace {

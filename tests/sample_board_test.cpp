@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "common/number_format.h"
-#include "tests/test_board.h"
+#include "tests/kit/expected_log.h"
+#include "tests/kit/test_board.h"
+#include "tests/kit/text_lines.h"
 
 namespace dromlex::testing {
 namespace {
@@ -167,10 +169,10 @@ TEST_F(SampleBoard, EveryOutcomeOnce) {
   const std::string expected = expected_log();
   const auto result = board.run("dromlex", {"C:\\LOGS\\DROMLEX.LOG"}, "C:\\BBS", {}, 120);
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(mask_times(board.read_lines("C:\\LOGS\\DROMLEX.LOG")), split_lines(expected));
+  EXPECT_EQ(mask_times(board.read_lines("C:\\LOGS\\DROMLEX.LOG")), split_lines(expected, "\n"));
 
   const auto base = board.run("rafile", {"list"}, "C:\\BBS");
-  EXPECT_EQ(split_lines(base.out), (Lines{
+  EXPECT_EQ(split_lines(base.out, "\r\n"), (Lines{
       "; Area 1",
       "ARCVIEW2.ZIP ArcView 2.0 - views the contents of ZIP  ARJ and LZH archives. Freeware. ",
       "HEXEDIT.ARJ  HexEdit 1.3 - a small hex editor for files of any size. ",
