@@ -117,7 +117,7 @@ int run_dromlex(Run& run, std::string_view command_tail) {
   run.start_time = time_text(start);
   run.start_date = short_date(start);
   run.log_path = log_path_from_tail(command_tail);
-  if (run.log_path.empty()) {
+  if (run.log_path.empty() || tail_has_option(command_tail)) {
     show_usage_screen(run.screen);
     return kExitUsageOrConfiguration;
   }
