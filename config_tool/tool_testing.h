@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "common/dos_error.h"
-#include "common/screen_testing.h"
 #include "common/temp_dir_file_system.h"
 #include "config_tool/tool.h"
+#include "tests/kit/recording_renderer.h"
+#include "tests/kit/screen_testing.h"
 
 namespace dromlex {
 
@@ -76,7 +77,7 @@ struct TestTool {
   RefusingFileSystem fs{dir};
   RecordingShell shell;
   Screen screen;
-  BeepCounter beeps{screen};
+  testing::RecordingRenderer beeps{screen};
   SnapshotKeyboard keyboard{screen};
   Tool tool{fs, shell, screen, keyboard};
 };
