@@ -28,11 +28,13 @@ std::optional<Next> extract_and_scan(Run& run, bool& scanned) {
       return std::nullopt;
     case ExtractionOutcome::scan:
       scanned = true;
-      return scan_archive(run);
+      return scan_archive(run, true);
+    case ExtractionOutcome::scan_not_unpacked:
+      return scan_archive(run, false);
     case ExtractionOutcome::unpacker_failed:
       return Next::end_without_summary;
     case ExtractionOutcome::no_scratch:
-      return halt_without_scratch_directory(run);
+      return keep_without_scratch_directory(run);
   }
   return std::nullopt;
 }
