@@ -1,5 +1,7 @@
 #include "common/text_reader.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,15 +23,16 @@ constexpr char kQuote = '"';
 constexpr char kComma = ',';
 constexpr char kCtrlZ = 26;
 
-// The whole content of the host file at `host_path`. Throws DosError with
-// the description of the failing call's errno.
-std::string read_host_file(const std::string& host_path) {
+// The content of the host file at `host_path`, at most its first
+// `max_bytes`. Throws DosError with the description of the failing call's
+// errno.
+std::string read_host_file(const std::string& host_path, std::size_t max_bytes) {
   int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw DosError(describe_errno(errno));
   std::string contents;
   char chunk[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
+  while (contents.size() < max_bytes) {
+    ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, max_bytes - contents.size()));
     if (got > 0) {
       contents.append(chunk, static_cast<std::size_t>(got));
     } else if (got == 0) {
@@ -101,8 +104,12 @@ TextReader TextReader::open(FileSystem& fs, std::string_view name) {
   return open_host(fs.path_to_read(name));
 }
 
+TextReader TextReader::open(FileSystem& fs, std::string_view name, std::size_t max_bytes) {
+  return TextReader(read_host_file(fs.path_to_read(name), max_bytes));
+}
+
 TextReader TextReader::open_host(const std::string& host_path) {
-  return TextReader(read_host_file(host_path));
+  return TextReader(read_host_file(host_path, std::string::npos));
 }
 
 bool TextReader::at_end() const { return pos_ >= data_.size(); }

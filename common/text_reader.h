@@ -20,6 +20,9 @@ class TextReader {
   // "open for reading" of the DOS name `name`: reading starts at the first
   // character. Throws DosError(kFileNotFound / kPathNotFound).
   static TextReader open(FileSystem& fs, std::string_view name);
+  // The same, reading no more than the file's first `max_bytes` (the rest
+  // is as if it were not there), for files whose size is the sender's.
+  static TextReader open(FileSystem& fs, std::string_view name, std::size_t max_bytes);
 
   // The same for a host path (the activity log, tests).
   static TextReader open_host(const std::string& host_path);

@@ -49,7 +49,9 @@ Next place_and_register(Run& run) {
   if (!run.area) return handle_unconfigured_area(run);
   const AreaEntry& area = *run.area;
   if (!place_file(run, area)) return Next::tic;
-  if (!area.ra_area_number.empty() && import_into_file_base(run, area)) {
+  if (!area.ra_area_number.empty()) {
+    // Not registered: file and TIC stay for the next run, nothing replaced.
+    if (!import_into_file_base(run, area)) return Next::tic;
     remove_replaced_file(run, area);
   }
   finish_placed_tic(run);
