@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
 namespace dromlex {
 namespace {

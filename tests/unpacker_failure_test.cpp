@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
 namespace dromlex {
 namespace {
@@ -59,7 +59,7 @@ TEST_P(UnpackerFailureTest, EndsWithoutSummary) {
     env["PATH"] = b.board.host("C:\\NOTOOLS");
   }
   const Lines expected =
-      Lines{"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up.", b.mode_line()} +
+      testing::start_lines() + Lines{b.mode_line()} +
       b.opening("B0000001.TIC", "PLAIN.TXT", "Plain") + ArchiveBoard::not_scanned() + b.placed("PLAIN.TXT") +
       b.opening("B0000002.TIC", archive, "Archive") +
       (c.nodediff ? Lines{"hh:mm:ss  -- Decompressing NODEDIFF.A12 to C:\\ND with Pkunpak.Exe."}

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
 namespace dromlex {
 namespace {
@@ -18,6 +18,8 @@ using testing::ArchiveBoard;
 using testing::Lines;
 using testing::Member;
 using testing::operator+;
+using testing::stored_lzh;
+using testing::stored_zip;
 using testing::TestBoard;
 
 const Member kReadme = {"README.TXT", "Read me\r\n", ""};
@@ -51,9 +53,9 @@ TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
   make_archive(b.board, Archiver::zip, "C:\\IN\\CLEAN.ZIP", {kReadme, kDiz});
   make_archive(b.board, Archiver::zip, "C:\\IN\\VZIP.ZIP", {kDiz, kEicarMember});
   make_archive(b.board, Archiver::arj, "C:\\IN\\VARJ.ARJ", {kReadme, kEicarMember});
-  write_stored_lzh(b.board, "C:\\IN\\VLZH.LZH", {kEicarMember});
+  b.board.write_file("C:\\IN\\VLZH.LZH", stored_lzh({kEicarMember}));
   make_archive(b.board, Archiver::zip, "C:\\IN\\VLOW.zip", {kEicarMember});
-  write_stored_zip(b.board, "C:\\IN\\HIDDEN.ZIP", {{"a long name for eicar.com", testing::kEicar, ""}});
+  b.board.write_file("C:\\IN\\HIDDEN.ZIP", stored_zip({{"a long name for eicar.com", testing::kEicar, ""}}));
   make_archive(b.board, Archiver::arj, "C:\\IN\\LAST.ARJ", {kReadme});
   b.board.write_file("C:\\IN\\PLAIN.TXT", "No archive");
   const Lines files = {"CLEAN.ZIP",  "VZIP.ZIP", "VARJ.ARJ",  "VLZH.LZH",

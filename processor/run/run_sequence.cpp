@@ -20,7 +20,7 @@
 #include "processor/run/screen_layout.h"
 #include "processor/run/startup_screens.h"
 #include "processor/run/tic_list.h"
-#include "processor/run/tic_parser.h"
+#include "processor/run/tic_reading.h"
 #include "processor/run/tic_renaming.h"
 
 namespace dromlex {

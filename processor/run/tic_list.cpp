@@ -6,6 +6,7 @@
 #include "processor/run/capture_file.h"
 #include "processor/run/directory_ops.h"
 #include "processor/run/screen_layout.h"
+#include "processor/run/tic_list_entry.h"
 
 namespace dromlex {
 
@@ -32,13 +33,6 @@ void rebuild_tic_list(Run& run) {
   // rebuild from elsewhere must not make the listing run on another drive.
   enter_inbound_for_listing(run, run.fs.current_directory());
   write_tic_list(run);
-}
-
-std::optional<std::string> tic_list_entry(std::string_view listing_item) {
-  if (listing_item.size() < 12 || listing_item.substr(9, 3) != "TIC") return std::nullopt;
-  std::string entry(listing_item.substr(0, 8));
-  entry += ".TIC";
-  return entry;
 }
 
 std::optional<std::string> next_tic_name(Run& run) {
