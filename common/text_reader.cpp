@@ -1,14 +1,10 @@
 #include "common/text_reader.h"
 
 #include <algorithm>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "common/dos_error.h"
 
@@ -22,30 +18,6 @@ constexpr char kLf = '\n';
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
 constexpr char kCtrlZ = 26;
-
-// The content of the host file at `host_path`, at most its first
-// `max_bytes`. Throws DosError with the description of the failing call's
-// errno.
-std::string read_host_file(const std::string& host_path, std::size_t max_bytes) {
-  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw DosError(describe_errno(errno));
-  std::string contents;
-  char chunk[65536];
-  while (contents.size() < max_bytes) {
-    ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, max_bytes - contents.size()));
-    if (got > 0) {
-      contents.append(chunk, static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      break;
-    } else if (errno != EINTR) {
-      int err = errno;
-      ::close(fd);
-      throw DosError(describe_errno(err));
-    }
-  }
-  ::close(fd);
-  return contents;
-}
 
 // The value of the unsigned decimal `number` that single precision cannot
 // hold: its largest magnitude for an overflow, 0 for an underflow.
@@ -101,15 +73,19 @@ TextReader::TextReader(std::string contents) : data_(std::move(contents)) {
 }
 
 TextReader TextReader::open(FileSystem& fs, std::string_view name) {
-  return open_host(fs.path_to_read(name));
+  return TextReader(fs.open_for_reading(name)->read_rest());
 }
 
 TextReader TextReader::open(FileSystem& fs, std::string_view name, std::size_t max_bytes) {
-  return TextReader(read_host_file(fs.path_to_read(name), max_bytes));
-}
-
-TextReader TextReader::open_host(const std::string& host_path) {
-  return TextReader(read_host_file(host_path, std::string::npos));
+  std::unique_ptr<FileReader> file = fs.open_for_reading(name);
+  std::string contents;
+  char chunk[65536];
+  while (contents.size() < max_bytes) {
+    const std::size_t got = file->read(chunk, std::min(sizeof chunk, max_bytes - contents.size()));
+    if (got == 0) break;
+    contents.append(chunk, got);
+  }
+  return TextReader(std::move(contents));
 }
 
 bool TextReader::at_end() const { return pos_ >= data_.size(); }

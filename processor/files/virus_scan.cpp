@@ -104,7 +104,7 @@ Next quarantine(Run& run, const std::string& reason, const std::string& message)
   run.screen.print(reason);
   show_pieces(run, 20, 21, {{15, "Renaming "}, {14, tic.file_name}, {15, " to "}, {14, new_name}});
   run.shell.run_command("ren " + tic.file_name + " *.V*");
-  bool file_renamed = !run.fs.host_file(tic.file_name).has_value();
+  bool file_renamed = run.fs.status(tic.file_name).kind == EntryKind::missing;
   bool tic_renamed = rename_tic(run, "*.V*");
   clear_row(run, 19, 79);
   clear_row(run, 20, 79);
@@ -212,7 +212,7 @@ std::optional<Next> scan_archive(Run& run, bool unpacked) {
 Next keep_without_scratch_directory(Run& run) {
   const TicRecord& tic = run.tic;
   const std::string scratch = run.settings.inbound_path + "\\wrk";
-  const std::string obstacle = run.fs.host_file("WRK") ? " (a file of that name is in the way)" : "";
+  const std::string obstacle = run.fs.status("WRK").kind == EntryKind::file ? " (a file of that name is in the way)" : "";
   delete_quietly(run.fs, "File_Id.Diz");
   run.diz_found = false;
   show_rows(run, {{19, 9}}, {"The scratch directory " + scratch + " could not be made or entered!"});

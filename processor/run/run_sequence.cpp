@@ -4,8 +4,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,7 +76,7 @@ bool read_tic_or_set_aside(Run& run, const std::string& tic_name) {
   } catch (const DosError& failure) {
     run.tic = TicRecord{};
     run.tic.tic_name = tic_name;
-    const std::string why = run.fs.host_directory(tic_name) ? "it is a directory" : failure.what();
+    const std::string why = run.fs.status(tic_name).kind == EntryKind::directory ? "it is a directory" : failure.what();
     const std::string bad = renamed_tic_name(tic_name, "BAD");
     const std::string entry = "  ?? " + tic_name + " could not be read (" + why + ")!";
     run.counters.bad_tics += 1;
@@ -133,8 +131,7 @@ LoopEnd run_tic_loop(Run& run) {
 std::string settings_file_problem(FileSystem& fs) {
   std::string contents;
   try {
-    std::ifstream in(fs.path_to_read(kConfigFileName), std::ios::binary);
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    contents = fs.open_for_reading(kConfigFileName)->read_rest();
   } catch (const DosError&) {
     return {};  // not there: the screen and the log say all
   }
