@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/file_system.h"
 #include "common/text_reader.h"
@@ -105,6 +106,9 @@ AreaList find_area_list(TextReader cfg);
 // read_area_entry: the next entry, or nullopt at the end of the list. An
 // entry cut short by the end of the file matches nothing: nullopt as well.
 std::optional<AreaEntry> read_area_entry(AreaList& list);
+
+// The lines of the settings part under the presence conditions, then "---".
+std::vector<std::string> settings_part_lines(const Settings& settings);
 
 // Writes the settings part under the presence conditions, then "---".
 void write_settings_part(TextWriter& out, const Settings& settings);

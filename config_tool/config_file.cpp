@@ -26,6 +26,10 @@ void write_lines(FileSystem& fs, std::string_view name, const TextLines& lines) 
 
 TextLines read_all_items(FileSystem& fs, std::string_view name) {
   TextReader in = TextReader::open(fs, name);
+  return read_remaining_items(in);
+}
+
+TextLines read_remaining_items(TextReader& in) {
   TextLines items;
   try {
     while (!in.at_end()) items.push_back(in.read_item());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/file_system.h"
+#include "common/text_reader.h"
 
 namespace dromlex {
 
@@ -19,6 +20,9 @@ inline constexpr const char* kSettingsWorkFileName = "TICTEMP.CFG";
 
 // The lines of a text file, without their line ends.
 using TextLines = std::vector<std::string>;
+
+// Every item from the reader's place to the end of its file.
+TextLines read_remaining_items(TextReader& in);
 
 // Every item of the text file `name`, one per element, as the field reader
 // gives them. Throws DosError(kFileNotFound / kPathNotFound).

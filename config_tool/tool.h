@@ -4,6 +4,8 @@
 // keyboard, and the two notices that the main menu shows once. Screens take
 // it by reference and return the screen that follows.
 
+#include <string>
+
 #include "common/command_runner.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
@@ -36,6 +38,12 @@ struct Tool {
   Screen& screen;
   Keyboard& keyboard;
   MenuNotices notices;
+  // The drive and directory dromcfg started in ("C:\\BBS"); the DOS shell
+  // comes back to them.
+  std::string start_dir;
+  // The command line that the DOS shell runs (COMSPEC); empty for the
+  // embedded interpreter's own prompt.
+  std::string comspec;
 };
 
 }  // namespace dromlex
