@@ -41,3 +41,23 @@ struct TestTool {
 };
 
 }  // namespace dromlex
+
+namespace dromlex {
+
+// A temporary directory whose file `refused` cannot be created: opening it
+// for writing fails with `failure` (read-only file, full disk).
+class RefusingFileSystem : public TempDirFileSystem {
+ public:
+  RefusingFileSystem(const TempDir& dir, std::string refused, const char* failure)
+      : TempDirFileSystem(dir), refused_(std::move(refused)), failure_(failure) {}
+  std::string path_to_write(std::string_view name) override {
+    if (name == refused_) throw DosError(failure_);
+    return TempDirFileSystem::path_to_write(name);
+  }
+
+ private:
+  std::string refused_;
+  const char* failure_;
+};
+
+}  // namespace dromlex
