@@ -1,6 +1,5 @@
 #pragma once
-// Test support: a temporary host directory, removed with everything in it
-// when the object goes, and a FileSystem of bare names inside it. Names are
+// Test support: a FileSystem of bare names inside a temporary directory. Names are
 // taken as they are (no drives, no directories, no case folding), which is
 // all that tests of the text-file code need.
 
@@ -17,37 +16,9 @@
 
 #include "common/dos_error.h"
 #include "common/file_system.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dromlex-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-  void write(std::string_view name, std::string_view bytes) const {
-    std::ofstream(file(name), std::ios::binary) << bytes;
-  }
-  std::string read(std::string_view name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  std::string path_;
-};
 
 class TempDirFileSystem : public FileSystem {
  public:

@@ -8,42 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_board.h"
+#include "tests/kit/expected_log.h"
+#include "tests/kit/test_archives.h"
+#include "tests/kit/test_board.h"
 
 namespace dromlex::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-const Lines kStart = {"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up."};
-const std::string kCopyMode =
-    "hh:mm:ss  !! COPY MODE: Files/.TICs stay in inbound directory after processing.";
-const std::string kDeleteMode = "hh:mm:ss  !! DELETE MODE: Files and .TICs are deleted after processing.";
+const Lines kStart = start_lines();
+const std::string kCopyMode = mode_line("COPY");
+const std::string kDeleteMode = mode_line("DELETE");
 const std::string kNoConfig =
     "hh:mm:ss  ?? Dromlex.Cfg was not found in the current directory. Execution halted.";
-
-// The summary block with the numbers as format_number prints them.
-Lines summary(const char* processed, const char* placed, const char* bytes, const char* bad = "0") {
-  return {
-      "hh:mm:ss  !! Process Successfully Completed.",
-      std::string("                 Number of Tics Processed....:  ") + processed + " ",
-      std::string("                 Bad Tics Processed..........:  ") + bad + " ",
-      "                 NodeDiffs Processed.........:  0 ",
-      "                 Tics Reported Virus Infected:  0 ",
-      std::string("                 ") + placed + " File(s) Moved/Copied, Totaling " + bytes + " bytes.",
-      " ",
-      " ",
-  };
-}
-
-const Lines kEmptySummary = summary("0", "0", "0");
-const std::string kNotScanned = "hh:mm:ss  !! Processed files are -not- being scanned for viruses!";
-
-Lines join(std::initializer_list<Lines> parts) {
-  Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+const Lines kEmptySummary = summary({});
+const std::string kNotScanned = not_scanned_line();
 
 // A board with C:\BBS (DROMLEX.CFG, start directory), C:\IN and C:\LOGS.
 class DromlexRun : public ::testing::Test {
@@ -220,7 +198,7 @@ TEST_F(DromlexRun, EachDialectAtEachLogLevel) {
         want.push_back(std::string("hh:mm:ss  %% Copying ") + tic.file + " to C:\\FILES\\" + tic.area + ".");
       }
     }
-    want = join({want, summary("4", "4", "400")});
+    want = join({want, summary({4, 0, 0, 0, 4, 400})});
     EXPECT_EQ(log(), want);
     EXPECT_EQ(board.list("C:\\IN"), (Lines{"ANEWUTIL.TIC", "ARCVIEW2.ZIP", "BGAMES.TIC", "GAMES.ZIP",
                                            "NEWUTIL.ZIP", "NODEDIFF.A45", "TNODEDIF.TIC", "TUTILS.TIC"}));
@@ -228,48 +206,71 @@ TEST_F(DromlexRun, EachDialectAtEachLogLevel) {
   }
 }
 
-// TICs that cannot be read end the TIC loop: the summary is still logged,
-// the TIC keeps its name, the exit status says the run ended early.
-TEST_F(DromlexRun, UnreadableTicsEndTheRunEarly) {
+// A TIC that cannot be read is set aside as .BAD (a directory, which
+// cannot be renamed, is skipped for the rest of the run), counted as bad
+// and named in the log; the run goes on with the next TIC.
+TEST_F(DromlexRun, UnreadableTicsAreSetAsideAndTheRunGoesOn) {
   struct Case {
     const char* what;
     const char* name;
     std::string contents;  // empty: a directory of that name
+    const char* why;
   };
   const Case cases[] = {
-      {"truncated", "TTRUNC.TIC", "Area UTILS\r\nOrigin 1:1/1\r\nFrom 1:1/1\r\nFile X.ZIP\r\n"},
-      {"empty", "AEMPTY.TIC", ""},
-      {"a directory", "X.TIC", ""},
-      {"lines ending in LF only", "ALF.TIC", "Area a\nb\nFrom 1\nc\nd\nFile F\nDesc d\nCrc 1\n"},
-      {"Ctrl-Z in the middle", "BZ.TIC", "File F.ZIP\r\nDesc d\r\n\x1a" "Area A\r\nCrc\r\n-\r\nFrom 1\r\n"},
+      {"truncated", "TTRUNC.TIC", "Area UTILS\r\nOrigin 1:1/1\r\nFrom 1:1/1\r\nFile X.ZIP\r\n",
+       "Input past end of file"},
+      {"empty", "AEMPTY.TIC", "", "Input past end of file"},
+      {"a directory", "X.TIC", "", "it is a directory"},
+      {"lines ending in LF only", "ALF.TIC", "Area a\nb\nFrom 1\nc\nd\nFile F\nDesc d\nCrc 1\n",
+       "Input past end of file"},
+      {"Ctrl-Z in the middle", "BZ.TIC", "File F.ZIP\r\nDesc d\r\n\x1a" "Area A\r\nCrc\r\n-\r\nFrom 1\r\n",
+       "Input past end of file"},
   };
   Settings settings = basic_settings();
-  settings.log_level = "2";
-  board.write_config("C:\\BBS", settings);
+  settings.log_level = "0";
+  board.write_config("C:\\BBS", settings, {{"A", "", "", "C:\\FILES\\A"}});
+  board.make_dirs("C:\\FILES\\A");
+  board.write_file("C:\\IN\\F", "123");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
     const std::string path = std::string("C:\\IN\\") + c.name;
-    if (std::string(c.what) == "a directory") {
+    const bool directory = std::string(c.what) == "a directory";
+    if (directory) {
       board.make_dirs(path);
     } else {
       board.write_file(path, c.contents);
     }
     board.write_file("C:\\IN\\ZLATER.TIC", "File F\r\nDesc d\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
-    EXPECT_EQ(run().exit_code, 1);
-    EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
-    EXPECT_TRUE(board.exists(path));
+    EXPECT_EQ(run().exit_code, 0);
+    const std::string tic = std::string(c.name).substr(0, std::string(c.name).size() - 4);
+    const std::string listed = tic + std::string(8 - tic.size(), ' ') + ".TIC";
+    const std::string bad = listed.substr(0, 9) + "BAD";
+    const std::string entry = "hh:mm:ss  ?? " + listed + " could not be read (" + c.why + ")!";
+    const Lines set_aside = directory ? Lines{entry + " Could not rename " + listed + " to " + bad +
+                                              "; it stays as it is."}
+                                      : Lines{entry, "               Renamed " + listed + " to " + bad + "."};
+    EXPECT_EQ(log(), join({kStart, {kCopyMode}, set_aside, {kNotScanned}, summary({1, 1, 0, 0, 1, 3})}));
+    EXPECT_EQ(board.exists(path), directory);
+    EXPECT_EQ(board.exists("C:\\IN\\" + tic + ".BAD"), !directory);
     EXPECT_TRUE(board.exists("C:\\IN\\ZLATER.TIC"));
+    EXPECT_EQ(board.read_file("C:\\FILES\\A\\F"), "123");
     expect_tidy();
-    std::filesystem::remove_all(board.host(path));
+    std::filesystem::remove_all(board.host(directory ? path : "C:\\IN\\" + tic + ".BAD"));
+    std::filesystem::remove(board.host("C:\\FILES\\A\\F"));
   }
 }
 
-// An early end still gives the TICs placed in COPY mode their .TIC names
-// back and logs the summary; the external utilities do not run.
+// An early end (here a scanner's critical error) still gives the TICs
+// placed in COPY mode their .TIC names back and logs the summary; the
+// external utilities do not run.
 TEST_F(DromlexRun, EarlyEndRestoresCopiedTicsAndSkipsTheUtilities) {
   Settings settings = basic_settings();
   settings.log_level = "0";
+  settings.virus_scanner = "TBAV";
+  settings.scanner_path = "C:\\SCAN";
+  write_scanner_exiting_with(board, "C:\\SCAN", 2);
+  make_archive(board, Archiver::zip, "C:\\IN\\A.ZIP", {{"README.TXT", "Read me", ""}});
   settings.ext1_enabled = "Y";
   settings.ext1_path = "C:\\UTIL";
   settings.ext1_name = "RUN.BAT";
@@ -279,10 +280,14 @@ TEST_F(DromlexRun, EarlyEndRestoresCopiedTicsAndSkipsTheUtilities) {
   board.make_dirs("C:\\FILES\\A");
   board.write_file("C:\\IN\\F", "123");
   board.write_file("C:\\IN\\B1.TIC", "File F\r\nDesc d\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
-  board.write_file("C:\\IN\\B2.TIC", "File F\r\nDesc d\r\n");
+  board.write_file("C:\\IN\\B2.TIC", "File A.ZIP\r\nDesc d\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
   EXPECT_EQ(run().exit_code, 1);
-  EXPECT_EQ(log(), join({kStart, {kCopyMode, kNotScanned}, summary("1", "1", "3")}));
-  EXPECT_EQ(board.list("C:\\IN"), (Lines{"B1.TIC", "B2.TIC", "F"}));
+  EXPECT_EQ(log(), join({kStart,
+                         {kCopyMode, "hh:mm:ss  ?? TBScan.Exe reported a critical error! ",
+                          "               This usually means the scanner couldn't find a needed file.",
+                          "                 Execution halted."},
+                         summary({2, 0, 0, 0, 1, 3})}));
+  EXPECT_EQ(board.list("C:\\IN"), (Lines{"A.ZIP", "B1.TIC", "B2.TIC", "F"}));
   EXPECT_FALSE(board.exists("C:\\UTIL\\RAN.TXT"));
   expect_tidy();
 }
@@ -296,7 +301,7 @@ TEST_F(DromlexRun, HugeAndBinaryTicsNeitherCrashNorHang) {
   board.write_file("C:\\IN\\BHUGE.TIC", "File F.ZIP\r\nDesc " + std::string(10 << 20, 'x') +
                                            "\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
   EXPECT_EQ(run().exit_code, 0);
-  EXPECT_EQ(log(), join({kStart, {kCopyMode, kNotScanned}, summary("1", "1", "1")}));
+  EXPECT_EQ(log(), join({kStart, {kCopyMode, kNotScanned}, summary({1, 0, 0, 0, 1, 1})}));
   std::filesystem::remove(board.host("C:\\IN\\BHUGE.TIC"));
   std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
 
@@ -332,7 +337,7 @@ TEST_F(DromlexRun, InboundOnAnotherDrive) {
                           "hh:mm:ss  ** Processing BONE    .TIC (Filemgr GAMMA/0.31)",
                           "              File:  F", "              Size:  5 ", "              Desc:  d",
                           "              From:  1", kNotScanned, "hh:mm:ss  %% Copying F to C:\\FILES\\A."},
-                         summary("1", "1", "5", "1")}));
+                         summary({1, 1, 0, 0, 1, 5})}));
   EXPECT_EQ(board.list("D:\\FD\\IN"), (Lines{"AMISS.BIC", "BONE.TIC", "F"}));
   EXPECT_EQ(board.list("C:\\FILES\\A"), Lines{"F"});
   EXPECT_EQ(board.capture_files(), Lines{});

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
 namespace dromlex {
 namespace {
@@ -17,6 +17,8 @@ using testing::ArchiveBoard;
 using testing::Lines;
 using testing::Member;
 using testing::operator+;
+using testing::stored_lzh;
+using testing::stored_zip;
 
 const Member kReadme = {"README.TXT", "Read me\r\n", ""};
 const std::string kDiz = "Great game, version 2\r\nby me\r\n";
@@ -29,15 +31,16 @@ TEST(FileIdDiz, EachArchiveKindWithAndWithoutADescription) {
   make_archive(b.board, Archiver::arj, "C:\\IN\\ARJDIZ.ARJ", {diz, kReadme});
   make_archive(b.board, Archiver::arj, "C:\\IN\\ARJNONE.ARJ", {kReadme});
   make_archive(b.board, Archiver::arj, "C:\\IN\\SDNDIZ.SDN", {kReadme, {"file_id.diz", kDiz, ""}});
-  write_stored_lzh(b.board, "C:\\IN\\LZHDIZ.LZH", {kReadme, {"File_Id.Diz", kDiz, ""}});
-  write_stored_lzh(b.board, "C:\\IN\\LZHNONE.LZH", {kReadme});
-  // Not unpacked: an ARC (no extraction kind) and a lower-case extension.
+  b.board.write_file("C:\\IN\\LZHDIZ.LZH", stored_lzh({kReadme, {"File_Id.Diz", kDiz, ""}}));
+  b.board.write_file("C:\\IN\\LZHNONE.LZH", stored_lzh({kReadme}));
+  // Not unpacked: an ARC (no extraction kind). DOS names have no case, so a
+  // lower-case extension is unpacked like any other.
   make_archive(b.board, Archiver::arc, "C:\\IN\\ARCDIZ.ARC", {diz});
   make_archive(b.board, Archiver::zip, "C:\\IN\\LOWER.zip", {diz});
   const std::vector<std::pair<std::string, std::string>> files = {
       {"ZIPDIZ.ZIP", "Pkunzip.Exe."}, {"ZIPNONE.ZIP", "Pkunzip.Exe."}, {"ARJDIZ.ARJ", "Arj.Exe."},
       {"ARJNONE.ARJ", "Arj.Exe."},    {"SDNDIZ.SDN", "Arj.Exe."},      {"LZHDIZ.LZH", "Lha.Exe."},
-      {"LZHNONE.LZH", "Lha.Exe."},    {"ARCDIZ.ARC", ""},              {"LOWER.zip", ""}};
+      {"LZHNONE.LZH", "Lha.Exe."},    {"ARCDIZ.ARC", ""},              {"LOWER.zip", "Pkunzip.Exe."}};
   Lines body;
   long bytes = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -56,7 +59,7 @@ TEST(FileIdDiz, EachArchiveKindWithAndWithoutADescription) {
             "ARCDIZ.ARC   Tic says ARCDIZ.ARC\r\n"
             "ARJDIZ.ARJ   Great game version 2 by me \r\n"
             "ARJNONE.ARJ  Tic says ARJNONE.ARJ\r\n"
-            "LOWER.ZIP    Tic says LOWER.zip\r\n"
+            "LOWER.ZIP    Great game version 2 by me \r\n"
             "LZHDIZ.LZH   Great game version 2 by me \r\n"
             "LZHNONE.LZH  Tic says LZHNONE.LZH\r\n"
             "SDNDIZ.SDN   Great game version 2 by me \r\n"
@@ -91,6 +94,17 @@ TEST(FileIdDiz, OffWithoutScannerUnpacksNothing) {
   EXPECT_EQ(b.file_base(), "ZIPDIZ.ZIP   Own words\r\n");
 }
 
+// A crashed run left its scratch directory with a File_Id.Diz: the next
+// archive, which has none, is described by its TIC, not by the leftover.
+TEST(FileIdDiz, LeftoverOfACrashedRunLendsNothing) {
+  ArchiveBoard b;
+  b.board.write_file("C:\\IN\\WRK\\FILE_ID.DIZ", "Stale words\r\n");
+  make_archive(b.board, Archiver::zip, "C:\\IN\\FRESH.ZIP", {kReadme});
+  b.add_tic("B0000001.TIC", "FRESH.ZIP", "Own words");
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.file_base(), "FRESH.ZIP    Own words\r\n");
+}
+
 // Every entry on drive C but in the start directory (configuration, log and
 // file base), as paths below the drive's root.
 Lines board_files(const ArchiveBoard& b) {
@@ -112,18 +126,16 @@ TEST(FileIdDiz, HostileAndBrokenArchivesStayInsideTheScratchDirectory) {
   ArchiveBoard b;
   b.board.write_file("C:\\SECRET.TXT", "Secret words");
   b.board.write_file("C:\\IN\\SECRET.TXT", "Inbound secret");
-  write_stored_zip(b.board, "C:\\IN\\ESCAPE.ZIP",
-                   {{"../../ESCAPED1.TXT", "out", ""},
+  b.board.write_file("C:\\IN\\ESCAPE.ZIP", stored_zip({{"../../ESCAPED1.TXT", "out", ""},
                     {"/ESCAPED2.TXT", "out", ""},
                     {"..\\..\\ESCAPED3.TXT", "out", ""},
                     {"LINK.TXT", "", "../../SECRET.TXT"},
-                    {"File_Id.Diz", "", "../SECRET.TXT"}});
-  write_stored_lzh(b.board, "C:\\IN\\ESCAPE.LZH",
-                   {{"../../ESCAPED4.TXT", "out", ""}, {"File_Id.Diz", "", "/etc/passwd"}});
-  write_stored_zip(b.board, "C:\\IN\\DIRDIZ.ZIP", {{"File_Id.Diz/", "", ""}, {"File_Id.Diz/inner.txt", "x", ""}});
+                    {"File_Id.Diz", "", "../SECRET.TXT"}}));
+  b.board.write_file("C:\\IN\\ESCAPE.LZH", stored_lzh({{"../../ESCAPED4.TXT", "out", ""}, {"File_Id.Diz", "", "/etc/passwd"}}));
+  b.board.write_file("C:\\IN\\DIRDIZ.ZIP", stored_zip({{"File_Id.Diz/", "", ""}, {"File_Id.Diz/inner.txt", "x", ""}}));
   b.board.write_file("C:\\IN\\EMPTY.ZIP", "");
   b.board.write_file("C:\\IN\\CORRUPT.ARJ", std::string("\x60\xEA garbage that is no archive", 29));
-  write_stored_zip(b.board, "C:\\IN\\LONGNAME.ZIP", {{"a-long-member-name.text", "x", ""}, kReadme});
+  b.board.write_file("C:\\IN\\LONGNAME.ZIP", stored_zip({{"a-long-member-name.text", "x", ""}, kReadme}));
   const Lines names = {"ESCAPE.ZIP", "ESCAPE.LZH", "DIRDIZ.ZIP", "EMPTY.ZIP", "CORRUPT.ARJ", "LONGNAME.ZIP"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     b.add_tic("B000000" + std::to_string(i + 1) + ".TIC", names[i], "Own " + names[i]);

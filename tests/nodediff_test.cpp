@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
 namespace dromlex {
 namespace {
@@ -76,28 +76,50 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(case_info.param.archiver) + "_delete_" + case_info.param.remove;
     });
 
-// A disabled NodeDiff handling, a lower-case name or an unknown unpacker
-// (which the log names) make an ordinary file, unpacked into the scratch
-// directory for its description when its extension says ZIP.
-TEST(NodeDiff, OrdinaryFilesWhenNotEnabledNotUpperCaseOrWithoutKnownUnpacker) {
+// A kept NodeDiff is neither unpacked for nor scanned by the scanner, so
+// the log never says that it was scanned clean.
+TEST(NodeDiff, KeptNodeDiffIsNotReportedScannedClean) {
+  ArchiveBoard b;
+  b.settings.virus_scanner = "TBAV";
+  b.settings.nodediff_enabled = "Y";
+  write_test_signatures(b.board, "C:\\SCAN");
+  make_archive(b.board, Archiver::zip, "C:\\IN\\NODEDIFF.ZIP", {{"NODEDIFF.012", "Week 12\r\n", ""}});
+  b.add_tic("B0000001.TIC", "NODEDIFF.ZIP", "Nodediff");
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.log(), b.whole_log(b.opening("B0000001.TIC", "NODEDIFF.ZIP", "Nodediff") +
+                                     Lines{"hh:mm:ss  -- Decompressing NODEDIFF.ZIP to C:\\ND with Pkunzip.Exe."} +
+                                     b.placed("NODEDIFF.ZIP"),
+                                 {1, 0, 1, 0, 1, b.size_of("NODEDIFF.ZIP")}));
+}
+
+// A disabled NodeDiff handling or an unknown unpacker (which the log names)
+// make an ordinary file, unpacked into the scratch directory for its
+// description when its extension says ZIP. DOS names have no case: a
+// lower-case name is a NodeDiff all the same.
+TEST(NodeDiff, OrdinaryFilesWhenNotEnabledOrWithoutKnownUnpacker) {
   for (const char* variant : {"disabled", "lower case", "unknown unpacker"}) {
     SCOPED_TRACE(variant);
     const std::string v = variant;
+    const bool nodediff = v == "lower case";
     ArchiveBoard b;
     b.settings.nodediff_enabled = v == "disabled" ? "N" : "Y";
     b.settings.nodediff_archiver = v == "unknown unpacker" ? "PKZIP" : "PKUNZIP";
-    const std::string file = v == "lower case" ? "nodediff.zip" : "NODEDIFF.ZIP";
+    const std::string file = nodediff ? "nodediff.zip" : "NODEDIFF.ZIP";
     make_archive(b.board, Archiver::zip, "C:\\IN\\" + file, {{"FILE_ID.DIZ", "Diff description", ""}});
     b.add_tic("B0000001.TIC", file, "Tic");
     Lines body = b.opening("B0000001.TIC", file, "Tic");
     if (v == "unknown unpacker") {
       body.push_back("hh:mm:ss  ?? \"PKZIP\" is no NodeDiff decompressor; NODEDIFF.ZIP was not decompressed.");
     }
-    if (v != "lower case") body = body + ArchiveBoard::unpacked(file, "Pkunzip.Exe.");
+    if (nodediff) {
+      body.push_back("hh:mm:ss  -- Decompressing nodediff.zip to C:\\ND with Pkunzip.Exe.");
+    } else {
+      body = body + ArchiveBoard::unpacked(file, "Pkunzip.Exe.");
+    }
     body = body + ArchiveBoard::not_scanned() + b.placed(file);
     EXPECT_EQ(b.run().exit_code, 0);
-    EXPECT_EQ(b.log(), b.whole_log(body, {1, 0, 0, 0, 1, b.size_of(file)}));
-    EXPECT_EQ(b.board.list("C:\\ND"), Lines{});
+    EXPECT_EQ(b.log(), b.whole_log(body, {1, 0, nodediff ? 1 : 0, 0, 1, b.size_of(file)}));
+    EXPECT_EQ(b.board.list("C:\\ND"), nodediff ? Lines{"FILE_ID.DIZ"} : Lines{});
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
 namespace dromlex {
 namespace {
@@ -59,7 +59,7 @@ TEST_P(UnpackerFailureTest, EndsWithoutSummary) {
     env["PATH"] = b.board.host("C:\\NOTOOLS");
   }
   const Lines expected =
-      Lines{"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up.", b.mode_line()} +
+      testing::start_lines() + Lines{b.mode_line()} +
       b.opening("B0000001.TIC", "PLAIN.TXT", "Plain") + ArchiveBoard::not_scanned() + b.placed("PLAIN.TXT") +
       b.opening("B0000002.TIC", archive, "Archive") +
       (c.nodediff ? Lines{"hh:mm:ss  -- Decompressing NODEDIFF.A12 to C:\\ND with Pkunpak.Exe."}
@@ -70,7 +70,8 @@ TEST_P(UnpackerFailureTest, EndsWithoutSummary) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(b.log(), expected);
   EXPECT_NE(result.err.find(c.screen), std::string::npos) << result.err;
-  Lines inbound = {archive, "B0000001.DIC", "B0000002.TIC", "PLAIN.TXT"};
+  // The record of the .DIC TICs stays for the next run's completion.
+  Lines inbound = {archive, "B0000001.DIC", "B0000002.TIC", "DICFILE.DAT", "PLAIN.TXT"};
   if (c.capture_blocked) inbound.push_back(c.nodediff ? "ND.CAP" : "WRK");
   std::sort(inbound.begin(), inbound.end());
   EXPECT_EQ(b.board.list("C:\\IN"), inbound);

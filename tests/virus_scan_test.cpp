@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
 namespace dromlex {
 namespace {
@@ -15,6 +15,8 @@ using testing::ArchiveBoard;
 using testing::Lines;
 using testing::Member;
 using testing::operator+;
+using testing::stored_lzh;
+using testing::stored_zip;
 using testing::TestBoard;
 
 const Member kReadme = {"README.TXT", "Read me\r\n", ""};
@@ -36,8 +38,8 @@ Lines virus_lines(const ArchiveBoard& b, const std::string& tic, const std::stri
 
 class EicarTest : public ::testing::TestWithParam<const char*> {};
 
-// EICAR in a ZIP, an ARJ, an LZH and, under a name no DOS program could
-// give it, in a ZIP again: each reported, renamed, counted, the list rebuilt
+// EICAR in a ZIP, an ARJ, an LZH, a ZIP whose extension is in lower case
+// and, under a name no DOS program could give it, in a ZIP again: each reported, renamed, counted, the list rebuilt
 // and the rest of the inbound directory still processed. File_Id.Diz is
 // off, yet a scanned archive's description is still used.
 TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
@@ -48,13 +50,16 @@ TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
   make_archive(b.board, Archiver::zip, "C:\\IN\\CLEAN.ZIP", {kReadme, kDiz});
   make_archive(b.board, Archiver::zip, "C:\\IN\\VZIP.ZIP", {kDiz, kEicarMember});
   make_archive(b.board, Archiver::arj, "C:\\IN\\VARJ.ARJ", {kReadme, kEicarMember});
-  write_stored_lzh(b.board, "C:\\IN\\VLZH.LZH", {kEicarMember});
-  write_stored_zip(b.board, "C:\\IN\\HIDDEN.ZIP", {{"a long name for eicar.com", testing::kEicar, ""}});
+  b.board.write_file("C:\\IN\\VLZH.LZH", stored_lzh({kEicarMember}));
+  make_archive(b.board, Archiver::zip, "C:\\IN\\VLOW.zip", {kEicarMember});
+  b.board.write_file("C:\\IN\\HIDDEN.ZIP", stored_zip({{"a long name for eicar.com", testing::kEicar, ""}}));
   make_archive(b.board, Archiver::arj, "C:\\IN\\LAST.ARJ", {kReadme});
   b.board.write_file("C:\\IN\\PLAIN.TXT", "No archive");
-  const Lines files = {"CLEAN.ZIP", "VZIP.ZIP", "VARJ.ARJ", "VLZH.LZH", "HIDDEN.ZIP", "LAST.ARJ", "PLAIN.TXT"};
-  const Lines renamed = {"", "VZIP.VIP", "VARJ.VRJ", "VLZH.VZH", "HIDDEN.VIP", "", ""};
-  const Lines unpacker = {"Pkunzip.Exe.", "Pkunzip.Exe.", "Arj.Exe.", "Lha.Exe.", "Pkunzip.Exe.", "Arj.Exe.", ""};
+  const Lines files = {"CLEAN.ZIP",  "VZIP.ZIP", "VARJ.ARJ",  "VLZH.LZH",
+                       "VLOW.zip",   "HIDDEN.ZIP", "LAST.ARJ", "PLAIN.TXT"};
+  const Lines renamed = {"", "VZIP.VIP", "VARJ.VRJ", "VLZH.VZH", "VLOW.Vip", "HIDDEN.VIP", "", ""};
+  const Lines unpacker = {"Pkunzip.Exe.", "Pkunzip.Exe.", "Arj.Exe.", "Lha.Exe.",
+                          "Pkunzip.Exe.", "Pkunzip.Exe.", "Arj.Exe.", ""};
   Lines body;
   long bytes = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -71,11 +76,11 @@ TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
     bytes += b.size_of(files[i]);
   }
   EXPECT_EQ(b.run().exit_code, 0);
-  EXPECT_EQ(b.log(), b.whole_log(body, {7, 0, 0, 4, 3, bytes}));
+  EXPECT_EQ(b.log(), b.whole_log(body, {8, 0, 0, 5, 3, bytes}));
   EXPECT_EQ(b.board.list("C:\\IN"),
             (Lines{"B0000001.TIC", "B0000002.VIC", "B0000003.VIC", "B0000004.VIC", "B0000005.VIC",
-                   "B0000006.TIC", "B0000007.TIC", "CLEAN.ZIP", "HIDDEN.VIP", "LAST.ARJ", "PLAIN.TXT",
-                   "VARJ.VRJ", "VLZH.VZH", "VZIP.VIP"}));
+                   "B0000006.VIC", "B0000007.TIC", "B0000008.TIC", "CLEAN.ZIP", "HIDDEN.VIP", "LAST.ARJ",
+                   "PLAIN.TXT", "VARJ.VRJ", "VLOW.VIP", "VLZH.VZH", "VZIP.VIP"}));
   EXPECT_EQ(b.file_base(),
             "CLEAN.ZIP    Clean game \r\nLAST.ARJ     Tic of LAST.ARJ\r\nPLAIN.TXT    Tic of PLAIN.TXT\r\n");
 }
@@ -83,7 +88,8 @@ TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
 INSTANTIATE_TEST_SUITE_P(BothScanners, EicarTest, ::testing::Values("TBAV", "FPROT"));
 
 // An infected TIC whose .VIC name is taken cannot be renamed: it stays, the
-// run goes on with the next TIC instead of offering it again and again.
+// run goes on with the next TIC instead of offering it again and again, and
+// the log says so in place of claiming the rename.
 TEST(VirusScan, InfectedTicThatCannotBeRenamedIsNotOfferedAgain) {
   ArchiveBoard b;
   b.settings.virus_scanner = "TBAV";
@@ -95,9 +101,11 @@ TEST(VirusScan, InfectedTicThatCannotBeRenamedIsNotOfferedAgain) {
   EXPECT_EQ(b.run().exit_code, 0);
   EXPECT_EQ(b.log(), b.whole_log(opening +
                                      ArchiveBoard::unpacked("VZIP.ZIP", "Pkunzip.Exe.") +
-                                     virus_lines(b, "B0000001.TIC", "VZIP.ZIP", "VZIP.VIP") +
-                                     Lines{"hh:mm:ss  ?? Could not rename B0000001.TIC to B0000001.VIC; it "
-                                           "stays as it is."},
+                                     Lines{virus_lines(b, "B0000001.TIC", "VZIP.ZIP", "VZIP.VIP")[0],
+                                           virus_lines(b, "B0000001.TIC", "VZIP.ZIP", "VZIP.VIP")[1],
+                                           "                     COULD NOT RENAME B0000001.TIC TO B0000001.VIC; "
+                                           "IT STAYS AS IT IS.",
+                                           "                     RENAMED VZIP.ZIP TO VZIP.VIP."},
                                  {1, 0, 0, 1, 0, 0}));
   EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"B0000001.TIC", "B0000001.VIC", "VZIP.VIP"}));
 }

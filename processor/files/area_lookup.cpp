@@ -31,9 +31,12 @@ void report_and_rename(Run& run) {
   show_pieces(run, 17, 13, {{14, tic.area}, {15, " was not found as a valid area in Dromlex.Cfg!"}});
   show_renaming(run, bad);
   enter_directory(run, inbound, run.fs.current_directory());
-  run.shell.run_command("ren " + tic.tic_name + " *.bad");
-  log_entry(run, LogLevel::two, "  ?? " + tic.area + " was not specified in Dromlex.Cfg as a valid area!",
-            {"               Renamed " + tic.tic_name + " to " + bad + "."});
+  const std::string unconfigured = "  ?? " + tic.area + " was not specified in Dromlex.Cfg as a valid area!";
+  if (rename_tic(run, "*.bad")) {
+    log_entry(run, LogLevel::two, unconfigured, {"               Renamed " + tic.tic_name + " to " + bad + "."});
+  } else {
+    log_entry(run, LogLevel::always, unconfigured + " " + refused_rename_text(tic.tic_name, bad));
+  }
   clear_row(run, 17, 79);
   clear_row(run, 18, 79);
   run.counters.bad_tics += 1;

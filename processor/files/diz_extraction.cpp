@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/dos_error.h"
+#include "common/text_case.h"
 #include "processor/run/activity_log.h"
 #include "processor/run/quiet_file_ops.h"
 #include "processor/files/scratch_directory.h"
@@ -26,11 +27,12 @@ constexpr ArchiveUnpacker kUnpackers[] = {
     {"LZH", "Lha.Exe.", "\\lha.exe e /n1 /n2 ", false},
 };
 
-// The unpacker for the last three characters of `file_name` (exact
-// comparison), or nullptr for a file that is no such archive.
+// The unpacker for the last three characters of `file_name`, compared
+// without case as DOS names are (EVIL.zip is a ZIP archive and is
+// scanned), or nullptr for a file that is no such archive.
 const ArchiveUnpacker* unpacker_for(const std::string& file_name) {
   if (file_name.size() < 3) return nullptr;
-  std::string extension = file_name.substr(file_name.size() - 3);
+  std::string extension = to_upper_ascii(file_name.substr(file_name.size() - 3));
   for (const auto& u : kUnpackers)
     if (extension == u.extension) return &u;
   return nullptr;
@@ -71,14 +73,21 @@ bool take_file_id_diz(Run& run) {
   return enter_scratch_directory(run);
 }
 
-// Without a scanner the scratch directory is emptied and removed at once,
-// from inside it; the inbound directory is current afterwards.
-void remove_scratch_directory(Run& run) {
+// Empties the scratch directory from inside it, once it is verified to be
+// current; false (nothing emptied) otherwise.
+bool empty_scratch_directory(Run& run) {
   std::optional<std::string> scratch_host = current_scratch_host_directory(run);
-  if (!scratch_host) return;
+  if (!scratch_host) return false;
   run.shell.run_command("echo y | del *.* >del.cap");
   delete_quietly(run.fs, "del.cap");
   remove_hidden_leftovers(run, *scratch_host);
+  return true;
+}
+
+// Without a scanner the scratch directory is emptied and removed at once,
+// from inside it; the inbound directory is current afterwards.
+void remove_scratch_directory(Run& run) {
+  if (!empty_scratch_directory(run)) return;
   run.shell.run_command("cd..");
   run.shell.run_command("rd wrk");
 }
@@ -95,6 +104,9 @@ ExtractionOutcome extract_file_id_diz(Run& run) {
   show_pieces(run, 17, 17, {{15, "Decompressing "}, {14, tic.file_name}, {15, " ... Please wait ..."}});
   run.shell.run_command("md wrk");
   if (!enter_scratch_directory(run)) return without_scratch_directory(run);
+  // A crashed run may have left members behind; this archive must not lend
+  // them its description or its scan.
+  empty_scratch_directory(run);
 
   log_entry(run, LogLevel::two, "  -- Decompressing " + tic.file_name + " with " + unpacker->name);
   std::string command = s.archiver_path + unpacker->command + s.inbound_path + "\\" + tic.file_name;

@@ -20,12 +20,14 @@ namespace dromlex {
 namespace {
 
 // File_Id.Diz extraction and, when a scanner is set, the scan of what was
-// unpacked. nullopt: on to the outcome step.
-std::optional<Next> extract_and_scan(Run& run) {
+// unpacked. nullopt: on to the outcome step, `scanned` telling whether the
+// contents were scanned clean.
+std::optional<Next> extract_and_scan(Run& run, bool& scanned) {
   switch (extract_file_id_diz(run)) {
     case ExtractionOutcome::not_scanned:
       return std::nullopt;
     case ExtractionOutcome::scan:
+      scanned = true;
       return scan_archive(run);
     case ExtractionOutcome::unpacker_failed:
       return Next::end_without_summary;
@@ -57,6 +59,7 @@ Next place_and_register(Run& run) {
 Next run_file_pipeline(Run& run) {
   if (!file_is_present(run) || !determine_file_size(run)) return handle_missing_file(run);
   count_and_log_details(run);
+  bool scanned = false;
   switch (handle_nodediff(run)) {
     case NodeDiffOutcome::deleted:
       return Next::rebuild;
@@ -66,10 +69,10 @@ Next run_file_pipeline(Run& run) {
       break;
     case NodeDiffOutcome::not_unpacked:
       show_mode_line(run);
-      if (auto next = extract_and_scan(run)) return *next;
+      if (auto next = extract_and_scan(run, scanned)) return *next;
       break;
   }
-  show_scan_outcome(run);
+  show_scan_outcome(run, scanned);
   return place_and_register(run);
 }
 

@@ -1,7 +1,9 @@
 #include "processor/files/file_presence.h"
 
+#include <set>
 #include <string>
 
+#include "common/text_case.h"
 #include "dos/fs/dos_name.h"
 #include "processor/run/activity_log.h"
 #include "processor/run/quiet_file_ops.h"
@@ -16,27 +18,41 @@ bool is_acceptable_file_name(std::string_view file_name) {
   return is_valid_dos_name(file_name);
 }
 
+bool is_processor_file_name(std::string_view file_name) {
+  static const std::set<std::string> kWorkFiles = {
+      "TICFILE.DAT", "DICFILE.DAT", "DIR.CAP",   "FILE.CAP",  "FILESIZE.CAP", "SIZE.DAT",
+      "ND.CAP",      "DEL.CAP",     "DT.CAP",    "QUIET.CAP", "KILL.CAP",     "WRK.BBS",
+      "WRK1.BAT",    "VIRUS.CAP",   "FILE_ID.DIZ", "WRK"};
+  static const std::set<std::string> kTicExtensions = {"TIC", "DIC", "BIC", "BAD", "VIC"};
+  const std::string name = to_upper_ascii(file_name);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && kTicExtensions.count(name.substr(dot + 1))) return true;
+  return kWorkFiles.count(name) > 0;
+}
+
 bool file_is_present(Run& run) {
   run.diz_found = false;
   const std::string& name = run.tic.file_name;
-  return is_acceptable_file_name(name) && can_open_for_reading(run.fs, name);
+  return is_acceptable_file_name(name) && !is_processor_file_name(name) && can_open_for_reading(run.fs, name);
 }
 
 Next handle_missing_file(Run& run) {
   const TicRecord& tic = run.tic;
   const std::string bic = renamed_tic_name(tic.tic_name, "BIC");
+  const std::string missing = "  ?? " + tic.file_name + " was not found in the inbound directory!";
   clear_row(run, 16, 79);
   show_pieces(run, 17, 14, {{12, tic.file_name + " was not found in the inbound directory!"}});
   show_renaming(run, bic);
   bool renamed = rename_tic(run, "*.b*");
   run.counters.bad_tics += 1;
-  log_entry(run, LogLevel::two, "  ?? " + tic.file_name + " was not found in the inbound directory!",
-            {"                Renamed " + tic.tic_name + " to " + bic + "."});
+  if (renamed) {
+    log_entry(run, LogLevel::two, missing, {"                Renamed " + tic.tic_name + " to " + bic + "."});
+  } else {
+    log_entry(run, LogLevel::always, missing + " " + refused_rename_text(tic.tic_name, bic));
+  }
   clear_row(run, 17, 79);
   clear_row(run, 18, 79);
-  if (renamed) return Next::rebuild;
-  log_entry(run, LogLevel::always, "  ?? Could not rename " + tic.tic_name + " to " + bic + "; it stays as it is.");
-  return Next::tic;
+  return renamed ? Next::rebuild : Next::tic;
 }
 
 }  // namespace dromlex

@@ -15,16 +15,23 @@ namespace dromlex {
 // reaches a command line.
 bool is_acceptable_file_name(std::string_view file_name);
 
+// True for the names of the processor's own files in the inbound directory
+// (the TIC list, the .DIC record, capture and scratch files, the waiting
+// File_Id.Diz, the scratch directory) and for names with an extension of
+// the TIC family (.TIC, .DIC, .BIC, .BAD, .VIC); case is ignored. A TIC
+// that announces one would publish the run's work or a TIC as a file.
+bool is_processor_file_name(std::string_view file_name);
+
 // Clears run.diz_found (it belongs to the file now entering the pipeline)
 // and tells whether run.tic.file_name is an acceptable name of a regular
-// file that can be opened for reading in the current (inbound) directory.
-// A symbolic link counts as missing.
+// file that can be opened for reading in the current (inbound) directory
+// and no processor file name. A symbolic link counts as missing.
 bool file_is_present(Run& run);
 
 // The missing-file handling: screen rows 16-18, "ren TIC *.b*", bad_tics + 1,
 // the level-2 log entry, rows 17-18 cleared. Returns Next::rebuild, or
 // Next::tic when REN left the TIC under its .TIC name (a .BIC of that name
-// exists already): rebuilding then would offer the same TIC for ever.
+// exists already); that is told in one always entry instead.
 Next handle_missing_file(Run& run);
 
 }  // namespace dromlex

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/dos_error.h"
+#include "common/text_case.h"
 #include "processor/run/activity_log.h"
 #include "processor/run/quiet_file_ops.h"
 #include "processor/run/screen_layout.h"
@@ -32,8 +33,9 @@ const NodeDiffUnpacker* find_unpacker(const std::string& archiver) {
   return nullptr;
 }
 
+// DOS names have no case: nodediff.a12 is a NodeDiff too.
 bool is_nodediff(const Run& run) {
-  return run.settings.nodediff_enabled == "Y" && run.tic.file_name.compare(0, 8, "NODEDIFF") == 0;
+  return run.settings.nodediff_enabled == "Y" && to_upper_ascii(run.tic.file_name.substr(0, 8)) == "NODEDIFF";
 }
 
 // The capture file goes on this path too, so that no run leaves one behind.

@@ -9,8 +9,10 @@
 #include "processor/run/quiet_file_ops.h"
 #include "processor/run/activity_log.h"
 #include "processor/run/capture_file.h"
+#include "processor/run/dic_record.h"
 #include "processor/run/directory_ops.h"
 #include "processor/run/screen_layout.h"
+#include "processor/run/tic_renaming.h"
 
 namespace dromlex {
 
@@ -126,8 +128,12 @@ bool place_file(Run& run, const AreaEntry& area) {
   run.counters.bytes_placed += run.tic.file_size;
   enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
   if (!delete_mode(run)) {
-    run.shell.run_command("ren " + run.tic.tic_name + " *.DIC");
-    run.counters.dic_renames += 1;
+    if (rename_tic_to_dic(run)) {
+      run.counters.dic_renames += 1;
+    } else {
+      log_entry(run, LogLevel::always,
+                "  ?? " + refused_rename_text(run.tic.tic_name, renamed_tic_name(run.tic.tic_name, "DIC")));
+    }
   }
   return true;
 }

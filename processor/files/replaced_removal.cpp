@@ -56,10 +56,13 @@ void kill_in_file_base(Run& run, const AreaEntry& area) {
 }  // namespace
 
 bool is_acceptable_replaces(std::string_view replaces, std::string_view file_name) {
-  if (replaces.empty() || replaces == "0" || replaces == file_name) return false;
+  if (replaces.empty() || replaces == "0") return false;
   if (replaces.find_first_of(" :\\/<>|") != std::string_view::npos) return false;
   // A plain name is opened as it stands, so it carries no wildcard.
-  return replaces.back() == '*' ? is_dos_name_or_pattern(replaces) : is_valid_dos_name(replaces);
+  bool valid = replaces.back() == '*' ? is_dos_name_or_pattern(replaces) : is_valid_dos_name(replaces);
+  // DOS names have no case: "new.zip" or "NEW.*" would kill the file just
+  // delivered as NEW.ZIP, in DELETE mode its only copy.
+  return valid && !(is_valid_dos_name(file_name) && matches_dos_pattern(file_name, replaces));
 }
 
 std::optional<std::string> pattern_comparison_text(std::string_view replaces) {

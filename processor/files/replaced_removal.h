@@ -14,7 +14,9 @@
 namespace dromlex {
 
 // True when `replaces` may be acted upon for a TIC of `file_name`: not
-// empty, not "0", not file_name itself, free of blanks and of ":" "\" "/"
+// empty, not "0", neither file_name in any case nor a pattern that matches
+// it (the removal never touches the file just placed), free of blanks and
+// of ":" "\" "/"
 // "<" ">" "|", and a valid DOS name (for a pattern, one ending in "*":
 // with "*" and "?" allowed), which a command line reads as exactly one
 // argument.

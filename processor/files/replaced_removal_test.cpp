@@ -6,11 +6,11 @@ namespace dromlex {
 namespace {
 
 TEST(AcceptableReplaces, OnlyOtherPlainNamesAndTrailingPatterns) {
-  for (const char* bad : {"", "0", "NEW.ZIP", "OLD ZIP", "C:OLD.ZIP", "\\OLD.ZIP", "A/B", "A<B", "A>B",
+  for (const char* bad : {"", "0", "NEW.ZIP", "new.zip", "New.Zip", "NEW.*", "N*.*", "*.*", "OLD ZIP", "C:OLD.ZIP", "\\OLD.ZIP", "A/B", "A<B", "A>B",
                           "A|B", "OLD.ZIP\t3", "A;B", "A=B", "A+B", "..", "*.?IP", "A?.ZIP"}) {
     EXPECT_FALSE(is_acceptable_replaces(bad, "NEW.ZIP")) << bad;
   }
-  for (const char* good : {"OLD.ZIP", "NODELIST.*", "NODEDIFF.A*", "FILES*", "*.*"}) {
+  for (const char* good : {"OLD.ZIP", "NODELIST.*", "NODEDIFF.A*", "FILES*", "*.A*"}) {
     EXPECT_TRUE(is_acceptable_replaces(good, "NEW.ZIP")) << good;
   }
 }

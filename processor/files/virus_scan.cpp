@@ -83,6 +83,13 @@ std::string infected_name(const std::string& file_name) {
   return file_name.substr(0, file_name.size() - 4) + ".V" + file_name.substr(file_name.size() - 2);
 }
 
+// The continuation line of a quarantine rename: what REN did, or that it
+// was refused.
+std::string quarantine_rename_line(bool renamed, const std::string& from, const std::string& to) {
+  if (renamed) return "                     RENAMED " + from + " TO " + to + ".";
+  return "                     COULD NOT RENAME " + from + " TO " + to + "; IT STAYS AS IT IS.";
+}
+
 Next report_virus(Run& run) {
   const TicRecord& tic = run.tic;
   std::string new_name = infected_name(tic.file_name);
@@ -92,21 +99,18 @@ Next report_virus(Run& run) {
   run.screen.print("Your virus Scanner reported there was a virus in " + tic.file_name + "!");
   show_pieces(run, 20, 21, {{15, "Renaming "}, {14, tic.file_name}, {15, " to "}, {14, new_name}});
   run.shell.run_command("ren " + tic.file_name + " *.V*");
+  bool file_renamed = !run.fs.host_file(tic.file_name).has_value();
   bool tic_renamed = rename_tic(run, "*.V*");
   clear_row(run, 19, 79);
   clear_row(run, 20, 79);
   std::string scanner = scans_with_tbscan(run.settings) ? "TBSCAN.EXE REPORTED " : "F-PROT.EXE REPORTED ";
   log_entry(run, LogLevel::always, " !!!    " + scanner + tic.file_name + " WAS INFECTED WITH A VIRUS!!",
-            {"                     RENAMED " + tic.tic_name + " TO " + renamed_tic_name(tic.tic_name, "VIC") + ".",
-             "                     RENAMED " + tic.file_name + " TO " + new_name + "."});
+            {quarantine_rename_line(tic_renamed, tic.tic_name, renamed_tic_name(tic.tic_name, "VIC")),
+             quarantine_rename_line(file_renamed, tic.file_name, new_name)});
   delete_quietly(run.fs, "File_Id.Diz");
-  if (tic_renamed) return Next::rebuild;
-  // A fresh list would offer the same TIC again, and again: the loop goes
-  // on with the next TIC instead, and the next run meets this one anew.
-  log_entry(run, LogLevel::always,
-            "  ?? Could not rename " + tic.tic_name + " to " + renamed_tic_name(tic.tic_name, "VIC") +
-                "; it stays as it is.");
-  return Next::tic;
+  // A TIC that kept its name is not offered again in this run; the next
+  // run meets it anew.
+  return tic_renamed ? Next::rebuild : Next::tic;
 }
 
 void show_rows(Run& run, std::initializer_list<std::pair<int, int>> places,

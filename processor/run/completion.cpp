@@ -5,6 +5,7 @@
 #include "common/dos_error.h"
 #include "common/number_format.h"
 #include "processor/run/activity_log.h"
+#include "processor/run/dic_record.h"
 #include "processor/run/directory_ops.h"
 #include "processor/run/screen_layout.h"
 #include "processor/run/tic_list.h"
@@ -13,11 +14,11 @@ namespace dromlex {
 
 namespace {
 
-// The .DIC TICs of a COPY-mode run become .TIC again, once per run.
+// The TICs renamed .DIC by COPY mode, in this run or in one that was
+// stopped before its completion, become .TIC again.
 void restore_dic_tics(Run& run) {
-  if (run.counters.dic_renames <= 0) return;
   enter_directory_fresh(run, run.settings.inbound_path);
-  run.shell.run_command("ren *.dic *.tic");
+  restore_recorded_tics(run);
   enter_directory(run, run.start_dir, run.settings.inbound_path);
 }
 

@@ -2,11 +2,13 @@
 // "dromlex setup" starts the configuration utility instead.
 //
 // Exit status: 0 after a completed run, 1 after a run that was halted or
-// ended early, 2 for a usage or configuration error.
+// ended early (or that gave up waiting for another run on its board), 2 for
+// a usage or configuration error.
 
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -16,7 +18,9 @@
 #include "common/dos_error.h"
 #include "common/screen.h"
 #include "dos/shell/command_interpreter.h"
+#include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
+#include "dos/fs/host_entry.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_console.h"
 #include "filebase/rafile_command.h"
@@ -24,6 +28,7 @@
 #include "processor/run/completion.h"
 #include "processor/run/configuration_utility.h"
 #include "processor/run/run.h"
+#include "processor/run/run_lock.h"
 #include "processor/run/run_sequence.h"
 #include "processor/run/screen_transcript.h"
 #include "processor/run/startup_screens.h"
@@ -75,6 +80,17 @@ int main(int argc, char** argv) {
   const std::string program_dir = program_directory();
   if (is_setup_tail(tail)) return start_configuration_utility(program_dir, std::cerr);
   try {
+    // One run per board at a time, held until the program ends. A call
+    // without a log path only shows the usage screen and needs no turn.
+    std::optional<DirectoryLock> board;
+    if (!log_path_from_tail(tail).empty()) {
+      board.emplace(".");
+      const std::string board_dir = canonical_host_path(".");
+      if (!hold_run_lock(*board, run_lock_patience(std::getenv("DROMLEX_LOCK_WAIT")), board_dir,
+                         std::cerr)) {
+        return kExitEndedEarly;
+      }
+    }
     return run_processor(tail, program_dir);
   } catch (const DosError& failure) {
     // The drives or the start directory are unusable (DOS_DRIVES).

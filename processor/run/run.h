@@ -3,6 +3,7 @@
 // program ends, handed by reference to every step.
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "common/clock.h"
@@ -70,6 +71,11 @@ struct Run {
   bool mode_logged = false;
 
   std::optional<TextReader> tic_list;  // ticfile.dat, read during the TIC loop
+  // Every TIC name the loop has offered in this run (upper case, no blanks
+  // before the dot): a TIC that keeps its name after its handling (a copy
+  // or import that failed, a rename refused) is not offered again after a
+  // rebuild of the list.
+  std::set<std::string> offered_tics;
   TicRecord tic;
   bool diz_found = false;          // a File_Id.Diz of the current file waits
   std::optional<AreaEntry> area;   // the matched area of the current TIC

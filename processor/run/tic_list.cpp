@@ -1,9 +1,12 @@
 #include "processor/run/tic_list.h"
 
+#include "common/text_case.h"
 #include "common/text_writer.h"
+#include "dos/fs/dos_name.h"
 #include "processor/run/capture_file.h"
 #include "processor/run/directory_ops.h"
 #include "processor/run/screen_layout.h"
+#include "processor/run/tic_list_entry.h"
 
 namespace dromlex {
 
@@ -32,17 +35,14 @@ void rebuild_tic_list(Run& run) {
   write_tic_list(run);
 }
 
-std::optional<std::string> tic_list_entry(std::string_view listing_item) {
-  if (listing_item.size() < 12 || listing_item.substr(9, 3) != "TIC") return std::nullopt;
-  std::string entry(listing_item.substr(0, 8));
-  entry += ".TIC";
-  return entry;
-}
-
 std::optional<std::string> next_tic_name(Run& run) {
   if (!run.tic_list || run.tic_list->at_end()) return std::nullopt;
   enter_directory_fresh(run, run.settings.inbound_path);
-  return run.tic_list->read_item();
+  while (!run.tic_list->at_end()) {
+    std::string name = run.tic_list->read_item();
+    if (run.offered_tics.insert(to_upper_ascii(drop_blanks_before_dot(name))).second) return name;
+  }
+  return std::nullopt;
 }
 
 }  // namespace dromlex

@@ -31,13 +31,9 @@ void write_tic_list(Run& run);
 // what the TIC loop does when a step asks for a fresh list.
 void rebuild_tic_list(Run& run);
 
-// The 12-character entry for one item of a "dir *.tic" listing, or nullopt
-// when characters 10 to 12 of the item are not "TIC".
-std::optional<std::string> tic_list_entry(std::string_view listing_item);
-
-// The next TIC name, or nullopt when the list is exhausted (or not open).
-// Captures the current directory ("file.cap") and enters the inbound
-// directory first.
+// The next TIC name not yet offered in this run (run.offered_tics), or
+// nullopt when the list is exhausted (or not open). Captures the current
+// directory ("file.cap") and enters the inbound directory first.
 std::optional<std::string> next_tic_name(Run& run);
 
 }  // namespace dromlex

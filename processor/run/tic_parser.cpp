@@ -4,7 +4,6 @@
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
-#include "processor/run/activity_log.h"
 
 namespace dromlex {
 
@@ -159,14 +158,6 @@ ParsedTic parse_tic(std::string_view tic_name, TextReader tic) {
   parsed.dialect = read_layout(tic_name, std::move(tic), lines);
   parsed.record = to_record(tic_name, lines);
   return parsed;
-}
-
-void read_tic(Run& run, const std::string& tic_name) {
-  ParsedTic parsed = parse_tic(tic_name, TextReader::open(run.fs, tic_name));
-  run.tic = std::move(parsed.record);
-  std::string message = "  ** Processing " + tic_name;
-  message += dialect_label(parsed.dialect);
-  log_entry(run, LogLevel::two, message);
 }
 
 }  // namespace dromlex

@@ -38,11 +38,4 @@ struct ParsedTic {
 // pieces is shorter than four characters.
 ParsedTic parse_tic(std::string_view tic_name, TextReader tic);
 
-// The TIC parsing step: opens `tic_name` in the current directory (the
-// inbound one), fills run.tic with what parse_tic finds and, at log level 2,
-// logs "  ** Processing " with the name and the layout's label. Throws
-// DosError (a run-level failure) when the TIC cannot be opened or parsed;
-// the TIC is never changed here.
-void read_tic(Run& run, const std::string& tic_name);
-
 }  // namespace dromlex

@@ -17,7 +17,12 @@ void show_renaming(Run& run, std::string_view new_name) {
 bool rename_tic(Run& run, std::string_view pattern) {
   const std::string& tic_name = run.tic.tic_name;
   run.shell.run_command("ren " + tic_name + " " + std::string(pattern));
-  return !run.fs.host_file(tic_name).has_value();
+  // REN leaves a directory of that name as it is.
+  return !run.fs.host_file(tic_name) && !run.fs.host_directory(tic_name);
+}
+
+std::string refused_rename_text(std::string_view tic_name, std::string_view new_name) {
+  return "Could not rename " + std::string(tic_name) + " to " + std::string(new_name) + "; it stays as it is.";
 }
 
 }  // namespace dromlex

@@ -22,4 +22,8 @@ void show_renaming(Run& run, std::string_view new_name);
 // for instance because a file of the new name exists already).
 bool rename_tic(Run& run, std::string_view pattern);
 
+// What the log says of a rename that REN refused: "Could not rename " +
+// tic_name + " to " + new_name + "; it stays as it is."
+std::string refused_rename_text(std::string_view tic_name, std::string_view new_name);
+
 }  // namespace dromlex

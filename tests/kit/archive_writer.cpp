@@ -1,15 +1,11 @@
-#include "tests/test_archives.h"
-
-#include <sys/stat.h>
+#include "tests/kit/archive_writer.h"
 
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace dromlex::testing {
-
-const char* const kEicar = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
-
 namespace {
 
 std::string little_endian(std::uint32_t value, int bytes) {
@@ -18,9 +14,9 @@ std::string little_endian(std::uint32_t value, int bytes) {
   return out;
 }
 
-// A reflected CRC over `data`, bit by bit: LZH's CRC-16 (polynomial 0xA001,
-// from 0) and ZIP's CRC-32 (0xEDB88320, from and finally xor-ed with all
-// ones).
+// A reflected CRC over `data`, bit by bit: the CRC-16 of LZH and ARC
+// (polynomial 0xA001, from 0) and ZIP's CRC-32 (0xEDB88320, from and
+// finally xor-ed with all ones).
 template <typename Crc>
 Crc reflected_crc(std::string_view data, Crc polynomial, Crc start) {
   Crc crc = start;
@@ -49,51 +45,7 @@ std::string lzh_member(std::string_view method, std::string_view name, std::stri
 
 }  // namespace
 
-void make_archive(const TestBoard& board, Archiver archiver, std::string_view dos_archive,
-                  const std::vector<Member>& members) {
-  static int counter = 0;
-  const std::string source = "C:\\ARCHIVE.SRC\\" + std::to_string(++counter);
-  board.make_dirs(source);
-  std::vector<std::string> names;
-  for (const Member& m : members) {
-    board.write_file(source + "\\" + m.name, m.contents);
-    names.push_back(m.name);
-  }
-  std::string out = board.host(dos_archive);
-  std::vector<std::string> args;
-  std::string tool;
-  switch (archiver) {
-    case Archiver::zip:
-      tool = "/usr/bin/zip";
-      args = {"-q", "-X", out};
-      break;
-    case Archiver::arj:
-      tool = "/usr/bin/arj";
-      args = {"a", "-y", "-+", out};
-      break;
-    case Archiver::arc:
-      tool = "/usr/bin/arc";
-      args = {"a", out};
-      break;
-  }
-  args.insert(args.end(), names.begin(), names.end());
-  TestBoard::Result result = board.run_binary(tool, args, source);
-  if (result.exit_code != 0) throw std::runtime_error(tool + " failed: " + result.out + result.err);
-}
-
-void write_stored_lzh(const TestBoard& board, std::string_view dos_archive,
-                      const std::vector<Member>& members) {
-  std::string bytes;
-  for (const Member& m : members) {
-    bytes += m.link_target.empty() ? lzh_member("-lh0-", m.name, m.contents)
-                                   : lzh_member("-lhd-", m.name + "|" + m.link_target, "");
-  }
-  bytes += '\0';
-  board.write_file(dos_archive, bytes);
-}
-
-void write_stored_zip(const TestBoard& board, std::string_view dos_archive,
-                      const std::vector<Member>& members) {
+std::string stored_zip(const std::vector<Member>& members) {
   std::string local, central;
   for (const Member& m : members) {
     const bool link = !m.link_target.empty();
@@ -112,19 +64,36 @@ void write_stored_zip(const TestBoard& board, std::string_view dos_archive,
   std::string end = std::string("PK\x05\x06", 4) + little_endian(0, 4) + little_endian(members.size(), 2) +
                     little_endian(members.size(), 2) + little_endian(central.size(), 4) +
                     little_endian(local.size(), 4) + little_endian(0, 2);
-  board.write_file(dos_archive, local + central + end);
+  return local + central + end;
 }
 
-void write_test_signatures(const TestBoard& board, std::string_view dos_dir) {
-  board.write_file(std::string(dos_dir) + "\\test.hdb", "44d88612fea8a8f36de82e1278abb02f:68:Eicar-Test-Signature\n");
-}
-
-void write_scanner_exiting_with(const TestBoard& board, std::string_view dos_dir, int exit_code) {
-  for (const char* name : {"tbscan", "f-prot"}) {
-    std::string path = std::string(dos_dir) + "\\" + name;
-    board.write_file(path, "#!/bin/sh\nexit " + std::to_string(exit_code) + "\n");
-    chmod(board.host(path).c_str(), 0755);
+std::string stored_lzh(const std::vector<Member>& members) {
+  std::string bytes;
+  for (const Member& m : members) {
+    bytes += m.link_target.empty() ? lzh_member("-lh0-", m.name, m.contents)
+                                   : lzh_member("-lhd-", m.name + "|" + m.link_target, "");
   }
+  return bytes + '\0';
+}
+
+std::string stored_arc(const std::vector<Member>& members) {
+  std::string bytes;
+  for (const Member& m : members) {
+    if (!m.link_target.empty()) throw std::invalid_argument("ARC has no links: " + m.name);
+    std::string name = m.name.substr(0, 12);
+    bytes += std::string("\x1a\x02") + name + std::string(13 - name.size(), '\0') +
+             little_endian(m.contents.size(), 4) + little_endian(kDosDate, 2) + little_endian(kDosTime, 2) +
+             little_endian(crc16(m.contents), 2) + little_endian(m.contents.size(), 4) + m.contents;
+  }
+  return bytes + std::string("\x1a\x00", 2);
+}
+
+void write_stored_archive(StoredFormat format, const std::string& path, const std::vector<Member>& members) {
+  std::string bytes = format == StoredFormat::zip   ? stored_zip(members)
+                      : format == StoredFormat::lzh ? stored_lzh(members)
+                                                    : stored_arc(members);
+  std::ofstream out(path, std::ios::binary);
+  if (!(out << bytes)) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace dromlex::testing

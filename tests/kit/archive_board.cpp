@@ -1,29 +1,11 @@
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "common/number_format.h"
 
 namespace dromlex::testing {
-
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Lines summary(const Totals& t) {
-  return {"hh:mm:ss  !! Process Successfully Completed.",
-          "                 Number of Tics Processed....: " + format_number(static_cast<float>(t.processed)),
-          "                 Bad Tics Processed..........: " + format_number(static_cast<float>(t.bad)),
-          "                 NodeDiffs Processed.........: " + format_number(static_cast<float>(t.nodediffs)),
-          "                 Tics Reported Virus Infected: " + format_number(static_cast<float>(t.viruses)),
-          "                " + format_number(static_cast<float>(t.placed)) + "File(s) Moved/Copied, Totaling" +
-              format_number(static_cast<float>(t.bytes)) + "bytes.",
-          " ",
-          " "};
-}
 
 ArchiveBoard::ArchiveBoard() : settings(basic_settings()) {
   settings.import_file_id_diz = "Y";
@@ -59,17 +41,11 @@ Lines ArchiveBoard::log() const { return mask_times(board.read_lines("C:\\BBS\\R
 std::string ArchiveBoard::file_base() const { return board.run("rafile", {"list", "1"}, "C:\\BBS").out; }
 
 Lines ArchiveBoard::opening(const std::string& tic, const std::string& file, const std::string& desc) const {
-  return {"hh:mm:ss  ** Processing " + tic + " (Filemgr GAMMA/0.31)",
-          "              File:  " + file,
-          "              Size: " + format_number(static_cast<float>(size_of(file))),
-          "              Desc:  " + desc,
-          "              From:  2:2/0"};
+  return tic_opening(tic, file, size_of(file), desc);
 }
 
 std::string ArchiveBoard::mode_line() const {
-  return settings.file_mode == "DELETE"
-             ? "hh:mm:ss  !! DELETE MODE: Files and .TICs are deleted after processing."
-             : "hh:mm:ss  !! COPY MODE: Files/.TICs stay in inbound directory after processing.";
+  return testing::mode_line(settings.file_mode);
 }
 
 Lines ArchiveBoard::unpacked(const std::string& file, const std::string& unpacker) {
@@ -77,7 +53,7 @@ Lines ArchiveBoard::unpacked(const std::string& file, const std::string& unpacke
           "hh:mm:ss  @@ Searching " + file + " for File_Id.Diz."};
 }
 
-Lines ArchiveBoard::not_scanned() { return {"hh:mm:ss  !! Processed files are -not- being scanned for viruses!"}; }
+Lines ArchiveBoard::not_scanned() { return {not_scanned_line()}; }
 
 Lines ArchiveBoard::scanned_clean(const std::string& file) const {
   const bool tbav = settings.virus_scanner == "TBAV";
@@ -95,7 +71,7 @@ Lines ArchiveBoard::placed(const std::string& file) const {
 }
 
 Lines ArchiveBoard::whole_log(const Lines& body, const Totals& totals) const {
-  return Lines{"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up.", mode_line()} + body + summary(totals);
+  return testing::whole_log(settings.file_mode, body, totals);
 }
 
 }  // namespace dromlex::testing

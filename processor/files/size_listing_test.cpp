@@ -1,4 +1,4 @@
-#include "processor/files/file_size.h"
+#include "processor/files/size_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,7 @@ std::string listing(const std::string& summary, const std::string& free_line) {
 
 std::string size_text(const std::string& text) {
   TextReader reader(text);
-  std::string last;
-  TextReader copy(text);
-  while (!copy.at_end()) last = copy.read_item();
-  return size_text_from_listing(reader, listing_style(last));
+  return size_text_from_listing(reader, listing_style(last_listing_item(TextReader(text))));
 }
 
 TEST(ListingStyle, FourteenCharactersOrFewerMeanSeparators) {

@@ -1,29 +1,21 @@
 #pragma once
 // Archives and scanners for the end-to-end tests, made at test time on a
 // TestBoard: ZIP, ARJ (also named .SDN) and ARC archives by the real
-// archivers, stored LZH and ZIP archives with members of any name and kind
-// by small writers of their own (the real archivers refuse hostile names),
-// the ClamAV test signature database, and scanners that exit with a chosen
-// code.
+// archivers, the ClamAV test signature database, and scanners that exit
+// with a chosen code. Archives with hostile members come from
+// archive_writer.h.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tests/test_board.h"
+#include "tests/kit/archive_writer.h"
+#include "tests/kit/test_board.h"
 
 namespace dromlex::testing {
 
 // The EICAR anti-virus test string (68 bytes).
 extern const char* const kEicar;
-
-// One member of an archive to build: a regular file with `contents` or,
-// when `link_target` is set, a symbolic link to it.
-struct Member {
-  std::string name;
-  std::string contents;
-  std::string link_target;
-};
 
 enum class Archiver {
   zip,  // zip -q -X
@@ -35,16 +27,6 @@ enum class Archiver {
 // only), written first into a fresh directory of the board outside it.
 void make_archive(const TestBoard& board, Archiver archiver, std::string_view dos_archive,
                   const std::vector<Member>& members);
-
-// Writes `dos_archive` as an LZH archive of level-0 headers, each member
-// stored (-lh0-); a link is the directory entry "name|target".
-void write_stored_lzh(const TestBoard& board, std::string_view dos_archive,
-                      const std::vector<Member>& members);
-
-// Writes `dos_archive` as a ZIP archive of stored members made on Unix, so
-// that a link member is a symbolic link to the unpacker.
-void write_stored_zip(const TestBoard& board, std::string_view dos_archive,
-                      const std::vector<Member>& members);
 
 // Writes the one-line ClamAV database that knows the EICAR string into the
 // scanner directory `dos_dir`.

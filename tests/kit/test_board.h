@@ -2,7 +2,8 @@
 // A temporary bulletin-board directory tree for tests that run the real
 // programs: drives mapped through DOS_DRIVES into it, files and TICs written
 // into it, a program run in it with its exit status and output, and its log
-// read back with the time texts masked. Everything is removed at the end.
+// read back. Everything is removed when the board goes, also when an
+// assertion has failed.
 
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/settings.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex::testing {
 
@@ -17,7 +19,6 @@ class TestBoard {
  public:
   // A fresh temporary directory with drive C mapped to its subdirectory "C".
   TestBoard();
-  ~TestBoard();
   TestBoard(const TestBoard&) = delete;
   TestBoard& operator=(const TestBoard&) = delete;
 
@@ -66,24 +67,39 @@ class TestBoard {
                     std::string_view dos_cwd, const std::map<std::string, std::string>& env = {},
                     int seconds = 60) const;
 
+  // A program started by start() and not yet waited for: its process (the
+  // leader of its own process group) and where its output goes.
+  struct Started {
+    int pid = -1;
+    std::string out_path;
+    std::string err_path;
+  };
+  // Starts build/bin/`program` as run() does, without waiting for it, so
+  // that several may run at once.
+  Started start(std::string_view program, const std::vector<std::string>& args,
+                std::string_view dos_cwd, const std::map<std::string, std::string>& env = {}) const;
+  // Waits for `started` (its whole process group is killed after
+  // `seconds`) and returns what it did.
+  Result finish(const Started& started, int seconds = 60) const;
+
   // Every file on the board's drives whose name ends in ".cap" (any case),
   // as host paths: capture files that a run left behind.
   std::vector<std::string> capture_files() const;
 
   // The host directory of the board itself (the drives are below it).
-  const std::string& root() const { return root_; }
+  const std::string& root() const { return dir_.path(); }
 
  private:
-  std::string root_;
+  Started start_binary(const std::string& binary, const std::vector<std::string>& args,
+                       std::string_view dos_cwd, const std::map<std::string, std::string>& env) const;
+
+  TempDir dir_;
   std::vector<char> drives_;
+  mutable int started_ = 0;  // names each started program's output files
 };
 
 // Settings for a board whose directories lie on drive C: log level 2, COPY
 // mode, no scanner, no NodeDiff, no File_Id.Diz, no utilities, inbound C:\IN.
 Settings basic_settings();
-
-// The lines with their time texts masked: "HH:MM:SS" at the start of a line
-// becomes "hh:mm:ss", and a date line "MM-DD-YY" alone becomes "mm-dd-yy".
-std::vector<std::string> mask_times(std::vector<std::string> lines);
 
 }  // namespace dromlex::testing

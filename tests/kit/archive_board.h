@@ -3,33 +3,17 @@
 // dromlex on: start directory C:\BBS, inbound C:\IN, unpackers named in
 // C:\ARC (empty, so the built-in ones run), scanner directory C:\SCAN,
 // NodeDiff directory C:\ND and the area GAMES (file-base area 1) in
-// C:\FILES\GAMES; and the log lines the tests compare, times masked.
+// C:\FILES\GAMES; and the log lines of its runs, times masked.
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "tests/test_archives.h"
-#include "tests/test_board.h"
+#include "tests/kit/expected_log.h"
+#include "tests/kit/test_archives.h"
+#include "tests/kit/test_board.h"
 
 namespace dromlex::testing {
-
-using Lines = std::vector<std::string>;
-
-Lines operator+(Lines a, const Lines& b);
-
-// The run's totals as the summary reports them.
-struct Totals {
-  int processed = 0;
-  int bad = 0;
-  int nodediffs = 0;
-  int viruses = 0;
-  int placed = 0;
-  long bytes = 0;
-};
-
-// The summary block.
-Lines summary(const Totals& totals);
 
 class ArchiveBoard {
  public:

@@ -1,4 +1,4 @@
-#include "tests/test_board.h"
+#include "tests/kit/test_board.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -28,20 +28,6 @@ std::string slurp(const std::string& host_path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-bool is_digits(std::string_view text, std::initializer_list<int> positions) {
-  return std::all_of(positions.begin(), positions.end(), [&](int i) {
-    return std::isdigit(static_cast<unsigned char>(text[static_cast<std::size_t>(i)])) != 0;
-  });
-}
-
-bool starts_with_time(std::string_view line) {
-  return line.size() >= 8 && line[2] == ':' && line[5] == ':' && is_digits(line, {0, 1, 3, 4, 6, 7});
-}
-
-bool is_date_line(std::string_view line) {
-  return line.size() == 8 && line[2] == '-' && line[5] == '-' && is_digits(line, {0, 1, 3, 4, 6, 7});
 }
 
 // The environment of the child: ours, with `extra` set over it.
@@ -75,20 +61,10 @@ int wait_with_limit(pid_t pid, int seconds) {
 
 }  // namespace
 
-TestBoard::TestBoard() {
-  std::string pattern = (fs::temp_directory_path() / "dromlex-board-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
-  add_drive('C');
-}
-
-TestBoard::~TestBoard() {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
-}
+TestBoard::TestBoard() { add_drive('C'); }
 
 void TestBoard::add_drive(char letter) {
-  fs::create_directories(root_ + "/" + letter);
+  fs::create_directories(root() + "/" + letter);
   drives_.push_back(letter);
 }
 
@@ -98,14 +74,14 @@ std::string TestBoard::dos_drives() const {
     if (!text.empty()) text += ';';
     text += letter;
     text += '=';
-    text += root_ + "/" + letter;
+    text += root() + "/" + letter;
   }
   return text;
 }
 
 std::string TestBoard::host(std::string_view dos_path) const {
   if (dos_path.size() < 2 || dos_path[1] != ':') throw std::invalid_argument("no drive in path");
-  std::string path = root_ + "/" + static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0])));
+  std::string path = root() + "/" + static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0])));
   for (char c : dos_path.substr(2)) path += c == '\\' ? '/' : c;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -173,7 +149,7 @@ TestBoard::Result TestBoard::run(std::string_view program, const std::vector<std
 std::vector<std::string> TestBoard::capture_files() const {
   std::vector<std::string> found;
   for (char letter : drives_) {
-    for (const auto& entry : fs::recursive_directory_iterator(root_ + "/" + letter)) {
+    for (const auto& entry : fs::recursive_directory_iterator(root() + "/" + letter)) {
       std::string name = entry.path().filename().string();
       std::transform(name.begin(), name.end(), name.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -187,9 +163,23 @@ TestBoard::Result TestBoard::run_binary(const std::string& binary, const std::ve
                                         std::string_view dos_cwd,
                                         const std::map<std::string, std::string>& env,
                                         int seconds) const {
+  return finish(start_binary(binary, args, dos_cwd, env), seconds);
+}
+
+TestBoard::Started TestBoard::start(std::string_view program, const std::vector<std::string>& args,
+                                    std::string_view dos_cwd,
+                                    const std::map<std::string, std::string>& env) const {
+  return start_binary(std::string(DROMLEX_BIN_DIR) + "/" + std::string(program), args, dos_cwd, env);
+}
+
+TestBoard::Started TestBoard::start_binary(const std::string& binary, const std::vector<std::string>& args,
+                                           std::string_view dos_cwd,
+                                           const std::map<std::string, std::string>& env) const {
   const std::string cwd = host(dos_cwd);
-  const std::string out_path = root_ + "/stdout.txt";
-  const std::string err_path = root_ + "/stderr.txt";
+  const std::string tag = std::to_string(++started_);
+  Started started;
+  started.out_path = root() + "/stdout" + tag + ".txt";
+  started.err_path = root() + "/stderr" + tag + ".txt";
   std::map<std::string, std::string> extra = env;
   extra.emplace("DOS_DRIVES", dos_drives());
   const std::vector<std::string> environment = child_environment(extra);
@@ -206,8 +196,8 @@ TestBoard::Result TestBoard::run_binary(const std::string& binary, const std::ve
   if (pid == 0) {
     setpgid(0, 0);
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open(started.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(started.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
@@ -215,10 +205,18 @@ TestBoard::Result TestBoard::run_binary(const std::string& binary, const std::ve
     execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  setpgid(pid, pid);  // also here, so that a kill of the group never misses
+  started.pid = pid;
+  return started;
+}
+
+TestBoard::Result TestBoard::finish(const Started& started, int seconds) const {
   Result result;
-  result.exit_code = wait_with_limit(pid, seconds);
-  result.out = slurp(out_path);
-  result.err = slurp(err_path);
+  result.exit_code = wait_with_limit(started.pid, seconds);
+  result.out = slurp(started.out_path);
+  result.err = slurp(started.err_path);
+  fs::remove(started.out_path);
+  fs::remove(started.err_path);
   return result;
 }
 
@@ -235,17 +233,6 @@ Settings basic_settings() {
   s.inbound_path = "C:\\IN";
   s.ext1_enabled = "N";
   return s;
-}
-
-std::vector<std::string> mask_times(std::vector<std::string> lines) {
-  for (std::string& line : lines) {
-    if (is_date_line(line)) {
-      line = "mm-dd-yy";
-    } else if (starts_with_time(line)) {
-      line.replace(0, 8, "hh:mm:ss");
-    }
-  }
-  return lines;
 }
 
 }  // namespace dromlex::testing

@@ -1,0 +1,16 @@
+#include "processor/run/tic_reading.h"
+
+#include "processor/run/activity_log.h"
+#include "processor/run/tic_parser.h"
+
+namespace dromlex {
+
+void read_tic(Run& run, const std::string& tic_name) {
+  ParsedTic parsed = parse_tic(tic_name, TextReader::open(run.fs, tic_name));
+  run.tic = std::move(parsed.record);
+  std::string message = "  ** Processing " + tic_name;
+  message += dialect_label(parsed.dialect);
+  log_entry(run, LogLevel::two, message);
+}
+
+}  // namespace dromlex
