@@ -1,15 +1,13 @@
 #include "dos/shell/copy_command.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
+#include "dos/fs/host_copy.h"
 #include "dos/fs/host_entry.h"
 #include "dos/fs/path_argument.h"
 
@@ -26,47 +24,6 @@ bool same_file(const std::string& a, const std::string& b) {
   struct stat sa{}, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
-}
-
-// Copies the bytes of `from` to `to` through a temporary file in `to_dir`,
-// keeping the modification time. Throws DosError with the host failure.
-void copy_file(const std::string& from, const std::string& to_dir, const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) throw DosError(describe_errno(errno));
-  std::string temp = host_join(to_dir, ".copy-XXXXXX");
-  int out = mkostemp(temp.data(), O_CLOEXEC);
-  if (out < 0) {
-    int err = errno;
-    close(in);
-    throw DosError(describe_errno(err));
-  }
-  int err = 0;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    for (ssize_t done = 0; done < n && err == 0;) {
-      ssize_t w = write(out, buf + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno != EINTR) err = errno;
-      if (w > 0) done += w;
-    }
-    if (err) break;
-  }
-  struct stat st{};
-  if (err == 0 && fstat(in, &st) == 0) {
-    fchmod(out, st.st_mode & 0777);
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    futimens(out, times);
-  }
-  close(in);
-  if (close(out) != 0 && err == 0) err = errno;
-  if (err == 0 && rename(temp.c_str(), to.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    throw DosError(describe_errno(err));
-  }
 }
 
 // Where the copies go: an existing directory (empty name: the same names),
@@ -131,7 +88,7 @@ void run_copy(CommandContext& context, const std::vector<std::string>& args) {
       }
       if (wildcards) context.print(source->dos_dir + (source->dos_dir.size() > 3 ? "\\" : "") + file.name);
       try {
-        copy_file(file.host_path, target->host_dir, *to);
+        copy_host_file(file.host_path, target->host_dir, *to);
       } catch (const DosError& failure) {
         context.error(failure.what());
         break;
