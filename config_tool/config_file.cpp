@@ -1,5 +1,7 @@
 #include "config_tool/config_file.h"
 
+#include <chrono>
+
 #include "common/dos_error.h"
 #include "common/settings.h"
 #include "common/text_reader.h"
@@ -57,7 +59,16 @@ void replace_text_file(FileSystem& fs, std::string_view name, const TextLines& l
 }
 
 void write_config_file(FileSystem& fs, const TextLines& lines,
-                       std::initializer_list<std::string_view> scratch_files) {
+                       std::initializer_list<std::string_view> scratch_files, BoardLock* lock) {
+  // An interactive program does not wait minutes for a run: the sysop is
+  // told and saves again.
+  if (lock && !lock->acquire(std::chrono::milliseconds(0), [] {})) throw DosError(kBoardBusy);
+  struct Release {
+    BoardLock* lock;
+    ~Release() {
+      if (lock) lock->release();
+    }
+  } release{lock};
   replace_text_file(fs, kConfigFileName, lines);
   for (std::string_view scratch : scratch_files) {
     try {

@@ -19,6 +19,7 @@
 #include "common/dos_error.h"
 #include "common/screen.h"
 #include "config_tool/dromcfg.h"
+#include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/shell/command_interpreter.h"
 #include "dos/terminal/terminal.h"
@@ -82,6 +83,12 @@ int main(int argc, char** argv) {
   } catch (const DosError& failure) {
     return cannot_start(failure.what());
   }
+  std::optional<DirectoryLock> lock;
+  try {
+    lock.emplace(fs->host_current_directory());
+  } catch (const DosError& failure) {
+    return cannot_start(failure.what());
+  }
   const char* comspec = std::getenv("COMSPEC");
   Screen screen;
   std::string failure;
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
     Tool tool(*fs, shell, screen, terminal);
     tool.start_dir = fs->current_directory();
     tool.comspec = comspec ? comspec : "";
+    tool.board_lock = &*lock;
     try {
       status = run_dromcfg(tool);
     } catch (const std::exception& error) {

@@ -143,7 +143,7 @@ bool SettingsEditor::save() {
       if (std::string_view(failure.what()) != kFileNotFound) throw;
     }
     write_config_file(tool_.fs, configuration_lines(values_, areas),
-                      {kScratchFileName, kAreaWorkFileName});
+                      {kScratchFileName, kAreaWorkFileName}, tool_.board_lock);
   } catch (const DosError& failure) {
     // The old DROMLEX.CFG is as it was; the values stay for another try.
     draw();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/board_lock.h"
 #include "common/command_runner.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
@@ -44,6 +45,8 @@ struct Tool {
   // The command line that the DOS shell runs (COMSPEC); empty for the
   // embedded interpreter's own prompt.
   std::string comspec;
+  // The board's lock, held while DROMLEX.CFG is written; null: none.
+  BoardLock* board_lock = nullptr;
 };
 
 }  // namespace dromlex
