@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/screen_testing.h"
 #include "common/temp_dir_file_system.h"
 #include "config_tool/tool.h"
+#include "tests/kit/recording_renderer.h"
+#include "tests/kit/screen_testing.h"
 
 namespace dromlex {
 
@@ -35,7 +36,7 @@ struct TestTool {
   TempDirFileSystem fs{dir};
   RecordingShell shell;
   Screen screen;
-  BeepCounter beeps{screen};
+  testing::RecordingRenderer beeps{screen};
   SnapshotKeyboard keyboard{screen};
   Tool tool{fs, shell, screen, keyboard};
 };

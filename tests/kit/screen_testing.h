@@ -1,8 +1,8 @@
 #pragma once
 // Test support for screens: a scripted keyboard that keeps a copy of the
 // screen each time the program waits for a key (so a test sees what was
-// shown before the key was taken), a renderer that counts beeps, and the
-// colours of a run of cells as text.
+// shown before the key was taken), and the colours of a run of cells as
+// text. The renderer that counts beeps is recording_renderer.h.
 
 #include <string>
 #include <vector>
@@ -27,16 +27,6 @@ class SnapshotKeyboard : public ScriptedKeyboard {
  private:
   const Screen& screen_;
   std::vector<Screen> shots_;
-};
-
-class BeepCounter : public ScreenRenderer {
- public:
-  explicit BeepCounter(Screen& screen) { screen.set_renderer(this); }
-  void cells_changed(int, int, int) override {}
-  void screen_changed() override {}
-  void cursor_moved(int, int) override {}
-  void beep() override { ++beeps; }
-  int beeps = 0;
 };
 
 // The foreground colours of `count` cells from (row, col), one hexadecimal
