@@ -17,7 +17,9 @@ std::string crlf_lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-const std::vector<std::string> kWorkedExample = {
+// A DROMLEX.CFG as a sysop would have it: TBAV scanning, File_Id.Diz
+// imported, no NodeDiff, one area with its uploader.
+const std::vector<std::string> kTypicalConfig = {
     "1",   "COPY",          "TBAV", "C:\\TBAV", "Y",        "Y",  "N", "Y", "C:\\ARC",
     "C:\\FD\\INBOUND", "N", "---",  "NODELIST", "12", "SYSOP", "D:\\FILES\\NODELIST"};
 
@@ -77,10 +79,10 @@ void expect_entry(const AreaEntry& e, const char* tag, const char* number, const
   EXPECT_EQ(e.area_dir, dir);
 }
 
-TEST(Settings, ReadsTheWorkedExampleFieldByField) {
+TEST(Settings, ReadsATypicalConfigurationFieldByField) {
   TempDir dir;
   TempDirFileSystem fs(dir);
-  dir.write(kConfigFileName, crlf_lines(kWorkedExample));
+  dir.write(kConfigFileName, crlf_lines(kTypicalConfig));
   Settings s = read_settings(fs);
   EXPECT_EQ(s.log_level, "1");
   EXPECT_EQ(s.file_mode, "COPY");
@@ -107,17 +109,17 @@ TEST(Settings, ReadsTheWorkedExampleFieldByField) {
   expect_entry(entries[0], "NODELIST", "12", "SYSOP", "D:\\FILES\\NODELIST");
 }
 
-TEST(Settings, WritesTheWorkedExample) {
+TEST(Settings, WritesATypicalConfigurationBackByteForByte) {
   TempDir dir;
   TempDirFileSystem fs(dir);
-  dir.write("IN.CFG", crlf_lines(kWorkedExample));
+  dir.write("IN.CFG", crlf_lines(kTypicalConfig));
   TextReader in = TextReader::open(fs, "IN.CFG");
   Settings s = read_settings(in);
   TextWriter out = TextWriter::open(fs, kConfigFileName, TextWriter::Mode::write);
   write_settings_part(out, s);
   write_area_entry(out, {"NODELIST", "12", "SYSOP", "D:\\FILES\\NODELIST"}, true);
   out.close();
-  EXPECT_EQ(dir.read(kConfigFileName), crlf_lines(kWorkedExample));
+  EXPECT_EQ(dir.read(kConfigFileName), crlf_lines(kTypicalConfig));
 }
 
 struct PresenceCase {
@@ -271,11 +273,11 @@ TEST(Settings, ShortOrMissingFilesFail) {
   TempDirFileSystem fs(dir);
   EXPECT_EQ(failure_of([&] { read_settings(fs); }), kFileNotFound);
 
-  std::vector<std::string> short_part(kWorkedExample.begin(), kWorkedExample.begin() + 10);
+  std::vector<std::string> short_part(kTypicalConfig.begin(), kTypicalConfig.begin() + 10);
   dir.write(kConfigFileName, crlf_lines(short_part));
   EXPECT_EQ(failure_of([&] { read_settings(fs); }), kInputPastEnd);
 
-  std::vector<std::string> no_separator(kWorkedExample.begin(), kWorkedExample.begin() + 11);
+  std::vector<std::string> no_separator(kTypicalConfig.begin(), kTypicalConfig.begin() + 11);
   dir.write(kConfigFileName, crlf_lines(no_separator));
   EXPECT_NO_THROW(read_settings(fs));
   EXPECT_EQ(failure_of([&] { find_area_list(TextReader::open(fs, kConfigFileName)); }),
@@ -284,7 +286,7 @@ TEST(Settings, ShortOrMissingFilesFail) {
 
 // The utility's load keeps values as they stand and survives a short file.
 TEST(Settings, PartReadForTheUtilityKeepsRawValues) {
-  std::vector<std::string> lines = kWorkedExample;
+  std::vector<std::string> lines = kTypicalConfig;
   lines[3] = "c:\\tbav\\";  // lower case, trailing backslash
   TextReader full(crlf_lines(lines));
   SettingsPart part = read_settings_part(full);

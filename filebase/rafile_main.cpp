@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/dos_error.h"
+#include "common/program_info.h"
 #include "dos/fs/dos_file_system.h"
 #include "filebase/rafile_command.h"
 
@@ -43,6 +44,10 @@ dromlex::DosFileSystem file_system(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (dromlex::info_request(argc, argv) == dromlex::InfoRequest::version) {
+    write_all(stdout, dromlex::version_text("rafile"));
+    return 0;
+  }
   try {
     std::vector<std::string> args = dos_arguments(argc, argv);
     dromlex::DosFileSystem fs = file_system(args);

@@ -76,16 +76,20 @@ TEST_F(DromlexRun, AnyOtherFileModeIsCopyMode) {
   EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
 }
 
+// No log path, or an option in its place ("-" never begins a DOS path):
+// the usage screen, and neither the board nor a log is touched.
 TEST_F(DromlexRun, WithoutLogPathShowsUsageAndWritesNothing) {
   board.write_config("C:\\BBS", basic_settings());
-  for (const Lines& args : {Lines{}, Lines{"   "}, Lines{"", ""}}) {
+  board.write_lines("C:\\IN\\A.TIC", {"Area X"});
+  for (const Lines& args : {Lines{}, Lines{"   "}, Lines{"", ""}, Lines{"-x"}, Lines{"--help", "x"},
+                            Lines{"--HELP"}, Lines{"C:\\LOGS\\RUN.LOG", "--verbose"}}) {
     const auto result = run(args);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(result.err.find("Error on Command Line ..."), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("(Example) Dromlex setup"), std::string::npos);
   }
   EXPECT_EQ(board.list("C:\\LOGS"), Lines{});
-  EXPECT_EQ(board.list("C:\\IN"), Lines{});
+  EXPECT_EQ(board.list("C:\\IN"), Lines{"A.TIC"});
   EXPECT_EQ(board.list("C:\\BBS"), Lines{"DROMLEX.CFG"});
 }
 

@@ -71,6 +71,8 @@ void report_not_placed(Run& run, const std::string& what) {
 void copy_description_file(Run& run) {
   const std::string& inbound = run.settings.inbound_path;
   run.shell.run_command("copy " + inbound + "\\File_Id.Diz >" + kQuietCapture);
+  // Its own capture: a file placed by a link runs no copy that would take it.
+  discard_capture(run, kQuietCapture);
   delete_quietly(run.fs, inbound + "\\file_id.diz");
 }
 
