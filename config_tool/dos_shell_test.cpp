@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/keyboard.h"
-#include "common/screen_testing.h"
+#include "tests/kit/screen_testing.h"
 #include "common/temp_dir_file_system.h"
 #include "dos/fs/dos_file_system.h"
 

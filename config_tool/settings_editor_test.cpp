@@ -374,7 +374,7 @@ TEST(SettingsEditorSave, ARefusedSaveKeepsTheOldFileAndTheValues) {
   RefusingFileSystem fs(dir, "DROMLEX.$$$", kAccessDenied);
   RecordingShell shell;
   Screen screen;
-  BeepCounter beeps(screen);
+  testing::RecordingRenderer beeps(screen);
   SnapshotKeyboard keyboard(screen);
   Tool tool(fs, shell, screen, keyboard);
   dir.write("DROMLEX.CFG", crlf(worked_file()));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/screen_testing.h"
+#include "tests/kit/screen_testing.h"
 
 namespace dromlex {
 namespace {
@@ -38,7 +38,7 @@ TEST(SettingsForm, CursorKeysSkipTheLinesWhoseSwitchIsExactlyOff) {
     v.nodediff_enabled = c.nodediff;
     v.ext1_enabled = c.ext1;
     v.ext2_enabled = c.ext2;
-    SCOPED_TRACE(testing::Message() << c.scanner << "/" << c.nodediff << "/" << c.ext1 << "/"
+    SCOPED_TRACE(::testing::Message() << c.scanner << "/" << c.nodediff << "/" << c.ext1 << "/"
                                     << c.ext2 << " from " << c.from);
     EXPECT_EQ(next_line(v, c.from), c.down);
     EXPECT_EQ(previous_line(v, c.from), c.up);
