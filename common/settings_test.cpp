@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,26 @@ TEST(Settings, ACommaSlidesTheFollowingValues) {
   AreaList list = find_area_list(TextReader(file));
   EXPECT_FALSE(list.present);  // "N" stands where the separator belongs
   EXPECT_FALSE(read_area_entry(list));
+}
+
+// The utility's check agrees with what the field reader does to a line.
+TEST(Settings, ValuesThatReadBackAsOneItem) {
+  struct Case {
+    const char* value;
+    bool one_item;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"D:\\FILES", true},
+                                                   {"", true},
+                                                   {"/a b \"c\"", true},
+                                                   {"/a,b", false},
+                                                   {",", false},
+                                                   {"\"quoted\"", false},
+                                                   {"\"", false}}) {
+    EXPECT_EQ(reads_back_as_one_item(c.value), c.one_item) << c.value;
+    TextReader back(std::string(c.value) + "\r\nNEXT\r\n");
+    bool read_back = back.read_item() == c.value && !back.at_end() && back.read_item() == "NEXT";
+    EXPECT_EQ(read_back, c.one_item) << c.value;
+  }
 }
 
 // Entries are read by the file's current uploaded_by_enabled; switching it

@@ -40,4 +40,26 @@ class TempDirFileSystem : public FileSystem {
   const TempDir& dir_;
 };
 
+// A TempDirFileSystem that refuses to create or empty one chosen file (any
+// other name works as usual): a full disk or a read-only file, for tests of
+// what a failed write leaves behind.
+class RefusingFileSystem : public TempDirFileSystem {
+ public:
+  RefusingFileSystem(const TempDir& dir, std::string refused = "", const char* failure = kDiskFull)
+      : TempDirFileSystem(dir), refused_(std::move(refused)), failure_(failure) {}
+  // From now on, writing `name` fails with `failure` (an empty name: none).
+  void refuse(std::string name, const char* failure = kDiskFull) {
+    refused_ = std::move(name);
+    failure_ = failure;
+  }
+  std::string path_to_write(std::string_view name) override {
+    if (!refused_.empty() && name == refused_) throw DosError(failure_);
+    return TempDirFileSystem::path_to_write(name);
+  }
+
+ private:
+  std::string refused_;
+  const char* failure_;
+};
+
 }  // namespace dromlex

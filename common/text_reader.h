@@ -35,6 +35,12 @@ class TextReader {
   // True when no character is left to read before the end of the file.
   bool at_end() const;
 
+  // The file's text as the reader sees it (up to the first Ctrl-Z), and the
+  // part of it that the reads so far have consumed: a program that must
+  // keep some lines exactly as they stand copies them from here.
+  const std::string& text() const { return data_; }
+  std::string_view text_read() const { return std::string_view(data_).substr(0, pos_); }
+
  private:
   void skip_blanks();
   // Skips blanks; throws DosError(kInputPastEnd) when nothing else is left.

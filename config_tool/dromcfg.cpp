@@ -1,5 +1,6 @@
 #include "config_tool/dromcfg.h"
 
+#include "config_tool/area_editor.h"
 #include "config_tool/dos_shell.h"
 #include "config_tool/main_menu.h"
 #include "config_tool/settings_editor.h"
@@ -17,7 +18,8 @@ int run_dromcfg(Tool& tool) {
         next = SettingsEditor(tool).run();
         break;
       case ToolNext::area_list:
-        next = ToolNext::menu;
+        // F2 in the area list editor leads here too, past the menu's test.
+        next = area_list_available(tool.fs) ? run_area_editor(tool) : ask_for_config_first(tool);
         break;
       case ToolNext::dos_shell:
         next = run_dos_shell(tool);

@@ -30,11 +30,6 @@ bool is_allowed(int line, const std::string& entry) {
   }
 }
 
-// What the field reader would not give back as the one item typed.
-bool file_can_carry(const std::string& entry) {
-  return entry.find(',') == std::string::npos && !entry.starts_with('"');
-}
-
 // The value area of each dependent line as the switch "N" blanks it.
 struct ValueArea {
   int row;
@@ -136,7 +131,7 @@ const Requirement& requirement_of(int line) {
 
 std::optional<std::vector<int>> accept_entry(Screen& screen, Settings& values, int line,
                                              const std::string& entry) {
-  if (!is_allowed(line, entry) || !file_can_carry(entry)) {
+  if (!is_allowed(line, entry) || !reads_back_as_one_item(entry)) {
     if (line != 14) screen.beep();
     if (line == 1) blank_cells(screen, 1, 70, 1);
     return std::nullopt;

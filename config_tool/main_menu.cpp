@@ -6,6 +6,7 @@
 #include "common/dos_error.h"
 #include "common/settings.h"
 #include "common/text_reader.h"
+#include "config_tool/area_editor.h"
 #include "config_tool/config_file.h"
 
 namespace dromlex {
@@ -81,6 +82,10 @@ bool can_be_read(FileSystem& fs, const char* name) {
 
 }  // namespace
 
+bool area_list_available(FileSystem& fs) {
+  return can_be_read(fs, kAreaWorkFileName) || can_be_read(fs, kConfigFileName);
+}
+
 void draw_main_menu(Tool& tool) {
   Screen& screen = tool.screen;
   screen.set_colour(kBarColour, 0);
@@ -98,12 +103,7 @@ ToolNext main_menu(Tool& tool) {
     Key key = tool.keyboard.wait();
     if (key.is(SpecialKey::f1)) return ToolNext::settings_editor;
     if (key.is(SpecialKey::f2)) {
-      if (can_be_read(tool.fs, kAreaWorkFileName) || can_be_read(tool.fs, kConfigFileName)) {
-        return ToolNext::area_list;
-      }
-      tool.screen.beep();
-      tool.notices.create_first = true;
-      return ToolNext::menu;
+      return area_list_available(tool.fs) ? ToolNext::area_list : ask_for_config_first(tool);
     }
     if (key.is(SpecialKey::f3)) return ToolNext::dos_shell;
     if (key.is(SpecialKey::f4)) return ToolNext::quit;

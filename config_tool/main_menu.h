@@ -6,6 +6,9 @@
 
 namespace dromlex {
 
+// F2's test: AREACFG.CFG or DROMLEX.CFG can be opened for reading.
+bool area_list_available(FileSystem& fs);
+
 // Draws the menu (showing and clearing a pending notice).
 void draw_main_menu(Tool& tool);
 
