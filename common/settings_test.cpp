@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/memory_file_system.h"
 #include "common/temp_dir_file_system.h"
 #include "common/text_testing.h"
 
@@ -54,11 +55,11 @@ Settings full_settings() {
 
 // The bytes write_settings_part gives for `settings`.
 std::string settings_part_of(const Settings& settings) {
-  TempDir dir;
-  TextWriter out = TextWriter::open_host(dir.file("PART"), TextWriter::Mode::write);
+  MemoryFileSystem fs;
+  TextWriter out = TextWriter::open(fs, "PART", TextWriter::Mode::write);
   write_settings_part(out, settings);
   out.close();
-  return dir.read("PART");
+  return *fs.contents("PART");
 }
 
 std::vector<AreaEntry> all_entries(AreaList list) {

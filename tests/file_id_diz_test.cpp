@@ -9,16 +9,8 @@
 
 #include "tests/kit/archive_board.h"
 
-namespace dromlex {
+namespace dromlex::testing {
 namespace {
-
-using testing::Archiver;
-using testing::ArchiveBoard;
-using testing::Lines;
-using testing::Member;
-using testing::operator+;
-using testing::stored_lzh;
-using testing::stored_zip;
 
 const Member kReadme = {"README.TXT", "Read me\r\n", ""};
 const std::string kDiz = "Great game, version 2\r\nby me\r\n";
@@ -161,4 +153,4 @@ TEST(FileIdDiz, HostileAndBrokenArchivesStayInsideTheScratchDirectory) {
 }
 
 }  // namespace
-}  // namespace dromlex
+}  // namespace dromlex::testing

@@ -7,21 +7,12 @@
 
 #include "tests/kit/archive_board.h"
 
-namespace dromlex {
+namespace dromlex::testing {
 namespace {
-
-using testing::Archiver;
-using testing::ArchiveBoard;
-using testing::Lines;
-using testing::Member;
-using testing::operator+;
-using testing::stored_lzh;
-using testing::stored_zip;
-using testing::TestBoard;
 
 const Member kReadme = {"README.TXT", "Read me\r\n", ""};
 const Member kDiz = {"FILE_ID.DIZ", "Clean game\r\n", ""};
-const Member kEicarMember = {"EICAR.COM", testing::kEicar, ""};
+const Member kEicarMember = {"EICAR.COM", kEicar, ""};
 
 bool tbav(const ArchiveBoard& b) { return b.settings.virus_scanner == "TBAV"; }
 
@@ -52,7 +43,7 @@ TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
   make_archive(b.board, Archiver::arj, "C:\\IN\\VARJ.ARJ", {kReadme, kEicarMember});
   b.board.write_file("C:\\IN\\VLZH.LZH", stored_lzh({kEicarMember}));
   make_archive(b.board, Archiver::zip, "C:\\IN\\VLOW.zip", {kEicarMember});
-  b.board.write_file("C:\\IN\\HIDDEN.ZIP", stored_zip({{"a long name for eicar.com", testing::kEicar, ""}}));
+  b.board.write_file("C:\\IN\\HIDDEN.ZIP", stored_zip({{"a long name for eicar.com", kEicar, ""}}));
   make_archive(b.board, Archiver::arj, "C:\\IN\\LAST.ARJ", {kReadme});
   b.board.write_file("C:\\IN\\PLAIN.TXT", "No archive");
   const Lines files = {"CLEAN.ZIP",  "VZIP.ZIP", "VARJ.ARJ",  "VLZH.LZH",
@@ -242,4 +233,4 @@ TEST(VirusScan, ScratchDirectoryThatCannotBeMade) {
 }
 
 }  // namespace
-}  // namespace dromlex
+}  // namespace dromlex::testing

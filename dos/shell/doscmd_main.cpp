@@ -17,6 +17,7 @@
 #include "common/dos_error.h"
 #include "common/program_info.h"
 #include "common/text_case.h"
+#include "dos/fs/directory_index.h"
 #include "dos/shell/command_interpreter.h"
 #include "dos/shell/stdout_console.h"
 
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
       break;
   }
   try {
-    DosFileSystem fs = DosFileSystem::from_environment();
+    DirectoryIndex index;
+    DosFileSystem fs = DosFileSystem::from_environment(&index);
     StdoutConsole console;
     CommandInterpreter interpreter(fs, console, program_directory());
     if (argc >= 2 && to_upper_ascii(argv[1]) == "/C") {
