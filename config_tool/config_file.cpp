@@ -10,20 +10,6 @@
 namespace dromlex {
 namespace {
 
-// The name the new content is written under before it takes the place of
-// `name`: the same base name with the extension "$$$".
-std::string beside_name(std::string_view name) {
-  std::size_t cut = name.find_last_of(".\\/:");
-  std::string_view base = cut != std::string_view::npos && name[cut] == '.' ? name.substr(0, cut) : name;
-  return std::string(base) + ".$$$";
-}
-
-void write_lines(FileSystem& fs, std::string_view name, const TextLines& lines) {
-  TextWriter out = TextWriter::open(fs, name, TextWriter::Mode::write);
-  for (const std::string& line : lines) out.write_line(line);
-  out.close();
-}
-
 }  // namespace
 
 TextLines read_all_items(FileSystem& fs, std::string_view name) {
@@ -42,20 +28,12 @@ TextLines read_remaining_items(TextReader& in) {
 }
 
 void replace_text_file(FileSystem& fs, std::string_view name, const TextLines& lines) {
-  const std::string beside = beside_name(name);
-  try {
-    write_lines(fs, beside, lines);
-  } catch (const DosError&) {
-    try {
-      delete_if_present(fs, beside);
-    } catch (const DosError&) {
-      // The failure that matters is the write's.
-    }
-    throw;
-  }
-  // The complete new file is on disk: only now is the old one given up.
-  write_lines(fs, name, lines);
-  delete_if_present(fs, beside);
+  // The replacing writer keeps the new bytes beside the old file and puts
+  // them in its place only on close(); a writer dropped by a failure leaves
+  // the old file as it was.
+  TextWriter out(fs.open_for_replacing(name));
+  for (const std::string& line : lines) out.write_line(line);
+  out.close();
 }
 
 void write_config_file(FileSystem& fs, const TextLines& lines,

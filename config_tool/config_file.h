@@ -29,8 +29,8 @@ TextLines read_remaining_items(TextReader& in);
 // gives them. Throws DosError(kFileNotFound / kPathNotFound).
 TextLines read_all_items(FileSystem& fs, std::string_view name);
 
-// Replaces (or creates) the file `name` with `lines`, each ended by CR LF.
-// Throws DosError; `name` is then as it was.
+// Replaces (or creates) the file `name` with `lines`, each ended by CR LF,
+// in one step. Throws DosError; `name` is then as it was.
 void replace_text_file(FileSystem& fs, std::string_view name, const TextLines& lines);
 
 // What a save says when a dromlex run holds the board.

@@ -23,7 +23,7 @@ TEST(ConfigFile, WritesTheLinesAndDeletesTheScratchFilesAfterwards) {
 
 TEST(ConfigFile, AFailedWriteKeepsTheOldFileAndTheScratchFiles) {
   TempDir dir;
-  RefusingFileSystem fs(dir, "DROMLEX.$$$", kDiskFull);
+  RefusingFileSystem fs(dir, "DROMLEX.CFG", kDiskFull);
   dir.write("DROMLEX.CFG", "1\r\nCOPY\r\n");
   dir.write("AREACFG.CFG", "TAG\r\n");
   try {

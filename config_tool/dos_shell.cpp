@@ -27,7 +27,7 @@ ToolNext run_dos_shell(Tool& tool) {
   tool.shell.run_command(own_prompt ? std::string() : tool.comspec);
   if (!tool.start_dir.empty()) {
     tool.fs.change_directory(tool.start_dir);
-    tool.shell.run_command(tool.start_dir.substr(0, 2));  // the drive, "C:"
+    tool.fs.set_current_drive(tool.start_dir.front());
   }
   return ToolNext::menu;
 }

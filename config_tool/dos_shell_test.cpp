@@ -15,16 +15,13 @@ namespace dromlex {
 namespace {
 
 // Stands in for the sysop at the interactive prompt: wanders off to
-// another drive and directory before typing EXIT. Bare drive commands
-// ("D:") change the drive as the interpreter does.
+// another drive and directory before typing EXIT.
 class WanderingShell : public CommandRunner {
  public:
   explicit WanderingShell(DosFileSystem& fs) : fs_(fs) {}
   bool run_command(std::string_view line) override {
     lines.emplace_back(line);
-    if (line.size() == 2 && line[1] == ':') {
-      fs_.set_current_drive(line[0]);
-    } else if (line.empty() || line == "bash -l") {
+    if (line.empty() || line == "bash -l") {
       fs_.change_directory("\\");
       fs_.set_current_drive('D');
       fs_.change_directory("D:\\FILES");
@@ -58,7 +55,7 @@ TEST(DosShell, ComesBackToTheStartDriveAndDirectory) {
   EXPECT_EQ(run_dos_shell(f.tool), ToolNext::menu);
   EXPECT_EQ(f.screen.text(1, 1, 33), "Type `EXIT' to return to DROMCFG.");
   EXPECT_EQ(f.screen.cell(1, 1).foreground, 10);
-  EXPECT_EQ(f.shell.lines, (std::vector<std::string>{"", "C:"}));
+  EXPECT_EQ(f.shell.lines, (std::vector<std::string>{""}));
   EXPECT_EQ(f.fs.current_directory(), "C:\\BBS");
 }
 

@@ -371,7 +371,7 @@ TEST_F(SettingsEditorTest, AnOlderAreaListIsAppendedBehindTheSettings) {
 
 TEST(SettingsEditorSave, ARefusedSaveKeepsTheOldFileAndTheValues) {
   TempDir dir;
-  RefusingFileSystem fs(dir, "DROMLEX.$$$", kAccessDenied);
+  RefusingFileSystem fs(dir, "DROMLEX.CFG", kAccessDenied);
   RecordingShell shell;
   Screen screen;
   testing::RecordingRenderer beeps(screen);
