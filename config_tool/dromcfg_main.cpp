@@ -14,11 +14,13 @@
 #include <exception>
 #include <iostream>
 #include <string>
-#include <string_view>
+#include <optional>
 
 #include "common/dos_error.h"
+#include "common/program_info.h"
 #include "common/screen.h"
 #include "config_tool/dromcfg.h"
+#include "dos/fs/directory_index.h"
 #include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/shell/command_interpreter.h"
@@ -31,7 +33,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitCannotStart = 2;
 
 constexpr const char* kUsage =
-    "usage: dromcfg\n"
+    "Usage: dromcfg\n"
     "\n"
     "The configuration utility of dromlex: a full-screen editor of DROMLEX.CFG\n"
     "in the current directory (settings and file areas) with a DOS shell.\n"
@@ -62,13 +64,15 @@ int cannot_start(const std::string& why) {
 
 int main(int argc, char** argv) {
   using namespace dromlex;
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::cout << "dromcfg 1.00\n";
-    return 0;
+  switch (info_request(argc, argv)) {
+    case InfoRequest::help:
+      std::cout << kUsage;
+      return 0;
+    case InfoRequest::version:
+      std::cout << version_text("dromcfg");
+      return 0;
+    case InfoRequest::none:
+      break;
   }
   if (argc > 1) return cannot_start(std::string("unknown argument ") + argv[1] + "\n" + kUsage);
   if (std::string problem = interactive_terminal_problem(); !problem.empty()) {
@@ -77,9 +81,10 @@ int main(int argc, char** argv) {
   if (std::string problem = terminal_size_problem(); !problem.empty()) {
     return cannot_start(problem + "; dromcfg needs at least 80x25");
   }
+  DirectoryIndex index;
   std::optional<DosFileSystem> fs;
   try {
-    fs.emplace(DosFileSystem::from_environment());
+    fs.emplace(DosFileSystem::from_environment(&index));
   } catch (const DosError& failure) {
     return cannot_start(failure.what());
   }
