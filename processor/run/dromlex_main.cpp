@@ -70,9 +70,10 @@ int run_processor(const std::string& tail, const std::string& program_dir) {
   std::optional<Terminal> terminal;
   if (on_terminal) terminal.emplace(screen);
   TerminalConsole console(screen, terminal ? &*terminal : nullptr, false);
+  OpenFileBase open_base;
   CommandInterpreter shell(fs, console, program_dir);
   shell.register_in_process("RAFILE", program_dir + "/rafile",
-                            [](InProcessCall& call) { return run_rafile(call); });
+                            [&open_base](InProcessCall& call) { return run_rafile(call, open_base); });
   SystemClock clock;
   Run run(fs, shell, screen, clock);
   int status = kExitEndedEarly;

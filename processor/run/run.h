@@ -102,6 +102,7 @@ struct Run {
   std::set<std::string> offered_tics;
   TicRecord tic;
   bool diz_found = false;          // a File_Id.Diz of the current file waits
+  EntryStatus announced_file;      // the current file as its size step saw it
   std::optional<AreaEntry> area;   // the matched area of the current TIC
   std::optional<KnownAreaList> area_list;  // kept by the area lookup
 };
