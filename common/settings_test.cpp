@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/temp_dir_file_system.h"
+#include "common/memory_file_system.h"
 #include "common/text_testing.h"
 
 namespace dromlex {
@@ -51,11 +51,11 @@ Settings full_settings() {
 
 // The bytes write_settings_part gives for `settings`.
 std::string settings_part_of(const Settings& settings) {
-  TempDir dir;
-  TextWriter out = TextWriter::open_host(dir.file("PART"), TextWriter::Mode::write);
+  MemoryFileSystem fs;
+  TextWriter out = TextWriter::open(fs, "PART", TextWriter::Mode::write);
   write_settings_part(out, settings);
   out.close();
-  return dir.read("PART");
+  return *fs.contents("PART");
 }
 
 std::vector<AreaEntry> all_entries(AreaList list) {
@@ -78,9 +78,8 @@ void expect_entry(const AreaEntry& e, const char* tag, const char* number, const
 }
 
 TEST(Settings, ReadsTheWorkedExampleFieldByField) {
-  TempDir dir;
-  TempDirFileSystem fs(dir);
-  dir.write(kConfigFileName, crlf_lines(kWorkedExample));
+  MemoryFileSystem fs;
+  fs.put(kConfigFileName, crlf_lines(kWorkedExample));
   Settings s = read_settings(fs);
   EXPECT_EQ(s.log_level, "1");
   EXPECT_EQ(s.file_mode, "COPY");
@@ -108,16 +107,15 @@ TEST(Settings, ReadsTheWorkedExampleFieldByField) {
 }
 
 TEST(Settings, WritesTheWorkedExample) {
-  TempDir dir;
-  TempDirFileSystem fs(dir);
-  dir.write("IN.CFG", crlf_lines(kWorkedExample));
+  MemoryFileSystem fs;
+  fs.put("IN.CFG", crlf_lines(kWorkedExample));
   TextReader in = TextReader::open(fs, "IN.CFG");
   Settings s = read_settings(in);
   TextWriter out = TextWriter::open(fs, kConfigFileName, TextWriter::Mode::write);
   write_settings_part(out, s);
   write_area_entry(out, {"NODELIST", "12", "SYSOP", "D:\\FILES\\NODELIST"}, true);
   out.close();
-  EXPECT_EQ(dir.read(kConfigFileName), crlf_lines(kWorkedExample));
+  EXPECT_EQ(fs.contents(kConfigFileName), crlf_lines(kWorkedExample));
 }
 
 struct PresenceCase {
@@ -267,16 +265,15 @@ TEST(Settings, SeparatorMustBeginWithADash) {
 }
 
 TEST(Settings, ShortOrMissingFilesFail) {
-  TempDir dir;
-  TempDirFileSystem fs(dir);
+  MemoryFileSystem fs;
   EXPECT_EQ(failure_of([&] { read_settings(fs); }), kFileNotFound);
 
   std::vector<std::string> short_part(kWorkedExample.begin(), kWorkedExample.begin() + 10);
-  dir.write(kConfigFileName, crlf_lines(short_part));
+  fs.put(kConfigFileName, crlf_lines(short_part));
   EXPECT_EQ(failure_of([&] { read_settings(fs); }), kInputPastEnd);
 
   std::vector<std::string> no_separator(kWorkedExample.begin(), kWorkedExample.begin() + 11);
-  dir.write(kConfigFileName, crlf_lines(no_separator));
+  fs.put(kConfigFileName, crlf_lines(no_separator));
   EXPECT_NO_THROW(read_settings(fs));
   EXPECT_EQ(failure_of([&] { find_area_list(TextReader::open(fs, kConfigFileName)); }),
             kInputPastEnd);

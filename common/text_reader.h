@@ -18,11 +18,9 @@ class TextReader {
   explicit TextReader(std::string contents);
 
   // "open for reading" of the DOS name `name`: reading starts at the first
-  // character. Throws DosError(kFileNotFound / kPathNotFound).
+  // character. Throws DosError(kFileNotFound / kPathNotFound) as
+  // FileSystem::open_for_reading, and the failures of reading.
   static TextReader open(FileSystem& fs, std::string_view name);
-
-  // The same for a host path (the activity log, tests).
-  static TextReader open_host(const std::string& host_path);
 
   // The field reader: one item. Throws DosError(kInputPastEnd) when no
   // character other than blanks is left.

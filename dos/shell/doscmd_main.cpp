@@ -16,6 +16,7 @@
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
+#include "dos/fs/directory_index.h"
 #include "dos/shell/command_interpreter.h"
 #include "dos/shell/stdout_console.h"
 
@@ -34,7 +35,8 @@ std::string program_directory() {
 int main(int argc, char** argv) {
   using namespace dromlex;
   try {
-    DosFileSystem fs = DosFileSystem::from_environment();
+    DirectoryIndex index;
+    DosFileSystem fs = DosFileSystem::from_environment(&index);
     StdoutConsole console;
     CommandInterpreter interpreter(fs, console, program_directory());
     if (argc >= 2 && to_upper_ascii(argv[1]) == "/C") {

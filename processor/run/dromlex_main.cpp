@@ -18,6 +18,7 @@
 #include "common/dos_error.h"
 #include "common/screen.h"
 #include "dos/shell/command_interpreter.h"
+#include "dos/fs/directory_index.h"
 #include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/fs/host_entry.h"
@@ -47,7 +48,8 @@ std::string program_directory() {
 }
 
 int run_processor(const std::string& tail, const std::string& program_dir) {
-  DosFileSystem fs = DosFileSystem::from_environment();
+  DirectoryIndex index;
+  DosFileSystem fs = DosFileSystem::from_environment(&index);
   Screen screen;
   // Drawn only on a terminal; from a mailer or cron the screen stays in memory.
   const bool on_terminal = output_is_terminal();
