@@ -9,4 +9,10 @@ std::string FileReader::read_rest() {
   return contents;
 }
 
+std::size_t StringFileReader::read(char* buffer, std::size_t size) {
+  std::size_t n = bytes_.copy(buffer, size, pos_);
+  pos_ += n;
+  return n;
+}
+
 }  // namespace dromlex

@@ -58,7 +58,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<FileReader> open_for_reading(std::string_view name) override {
     std::optional<std::string> bytes = contents(name);
     if (!bytes) throw DosError(kFileNotFound);
-    return std::make_unique<Reader>(std::move(*bytes));
+    return std::make_unique<StringFileReader>(std::move(*bytes));
   }
   std::unique_ptr<FileWriter> open_for_writing(std::string_view name) override {
     put(name, "");
@@ -73,6 +73,12 @@ class MemoryFileSystem : public FileSystem {
     return std::make_unique<Writer>(*this, key(name), true);
   }
 
+  void copy_file(std::string_view from, std::string_view to) override {
+    std::optional<std::string> bytes = contents(from);
+    if (!bytes) throw DosError(kFileNotFound);
+    put(to, std::move(*bytes));
+  }
+  bool link_file(std::string_view, std::string_view) override { return false; }
   void rename(std::string_view from, std::string_view to) override {
     if (files_.count(key(to))) throw DosError(kAccessDenied);
     replace(from, to);
@@ -92,6 +98,8 @@ class MemoryFileSystem : public FileSystem {
   void remove_hidden_entries(std::string_view) override {}
 
   std::string host_current_directory() const override { throw DosError(kPathNotFound); }
+  std::string host_directory_path(std::string_view) override { throw DosError(kPathNotFound); }
+  std::optional<std::string> dos_path_of_host(const std::string&) const override { return std::nullopt; }
   std::string database_host_path(std::string_view) override { throw DosError(kPathNotFound); }
   std::string path_to_read(std::string_view) override { throw DosError(kPathNotFound); }
   std::string path_to_write(std::string_view) override { throw DosError(kPathNotFound); }
@@ -105,21 +113,6 @@ class MemoryFileSystem : public FileSystem {
     static std::uint64_t count = 0;
     return ++count;
   }
-
-  class Reader : public FileReader {
-   public:
-    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::size_t read(char* buffer, std::size_t size) override {
-      std::size_t n = std::min(size, bytes_.size() - pos_);
-      std::copy_n(bytes_.data() + pos_, n, buffer);
-      pos_ += n;
-      return n;
-    }
-
-   private:
-    std::string bytes_;
-    std::size_t pos_ = 0;
-  };
 
   // Appends to the file as it writes, or with `replacing` puts all its
   // bytes in place at close.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -21,7 +22,6 @@
 #include "common/dos_error.h"
 #include "common/file_system.h"
 #include "tests/kit/temp_dir.h"
-
 
 namespace dromlex {
 
@@ -60,7 +60,7 @@ class TempDirFileSystem : public FileSystem {
   std::unique_ptr<FileReader> open_for_reading(std::string_view name) override {
     std::ifstream in(path_to_read(name), std::ios::binary);
     if (!in) throw DosError(kAccessDenied);
-    return std::make_unique<Reader>(
+    return std::make_unique<StringFileReader>(
         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
   std::unique_ptr<FileWriter> open_for_writing(std::string_view name) override {
@@ -75,6 +75,13 @@ class TempDirFileSystem : public FileSystem {
     return std::make_unique<Writer>(target + ".new~", std::ios::trunc, target);
   }
 
+  void copy_file(std::string_view from, std::string_view to) override {
+    std::error_code ec;
+    std::filesystem::copy_file(path_to_read(from), path_to_write(to),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) throw DosError(kAccessDenied);
+  }
+  bool link_file(std::string_view, std::string_view) override { return false; }
   void rename(std::string_view from, std::string_view to) override {
     if (std::filesystem::exists(dir_.file(to))) throw DosError(kAccessDenied);
     replace(from, to);
@@ -98,6 +105,8 @@ class TempDirFileSystem : public FileSystem {
   void remove_hidden_entries(std::string_view) override {}
 
   std::string host_current_directory() const override { return dir_.path(); }
+  std::string host_directory_path(std::string_view) override { return dir_.path(); }
+  std::optional<std::string> dos_path_of_host(const std::string&) const override { return std::nullopt; }
   std::string database_host_path(std::string_view name) override { return path_to_write(name); }
   std::string path_to_read(std::string_view name) override {
     std::error_code ec;
@@ -108,19 +117,6 @@ class TempDirFileSystem : public FileSystem {
   std::string path_to_write(std::string_view name) override { return dir_.file(name); }
 
  private:
-  class Reader : public FileReader {
-   public:
-    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::size_t read(char* buffer, std::size_t size) override {
-      std::size_t n = bytes_.copy(buffer, size, pos_);
-      pos_ += n;
-      return n;
-    }
-
-   private:
-    std::string bytes_;
-    std::size_t pos_ = 0;
-  };
 
   // Writes to `path`; with a `target`, close() renames the file to it and
   // dropping the writer unclosed removes it.
@@ -156,6 +152,28 @@ class TempDirFileSystem : public FileSystem {
   };
 
   const TempDir& dir_;
+};
+
+// A TempDirFileSystem that refuses to create or empty one chosen file (any
+// other name works as usual): a full disk or a read-only file, for tests of
+// what a failed write leaves behind.
+class RefusingFileSystem : public TempDirFileSystem {
+ public:
+  RefusingFileSystem(const TempDir& dir, std::string refused = "", const char* failure = kDiskFull)
+      : TempDirFileSystem(dir), refused_(std::move(refused)), failure_(failure) {}
+  // From now on, writing `name` fails with `failure` (an empty name: none).
+  void refuse(std::string name, const char* failure = kDiskFull) {
+    refused_ = std::move(name);
+    failure_ = failure;
+  }
+  std::string path_to_write(std::string_view name) override {
+    if (!refused_.empty() && name == refused_) throw DosError(failure_);
+    return TempDirFileSystem::path_to_write(name);
+  }
+
+ private:
+  std::string refused_;
+  const char* failure_;
 };
 
 }  // namespace dromlex

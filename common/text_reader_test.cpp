@@ -92,6 +92,16 @@ TEST(FieldReader, AtEndTurnsTrueAfterTheLastLineEnd) {
   EXPECT_TRUE(reader.at_end());
 }
 
+TEST(FieldReader, TextReadEndsAfterTheLastItemAndItsLineEnd) {
+  TextReader reader("  a, b\r\nc\r\n\x1a" "d\r\n");
+  EXPECT_EQ(reader.text(), "  a, b\r\nc\r\n");
+  EXPECT_EQ(reader.text_read(), "");
+  reader.read_item();
+  EXPECT_EQ(reader.text_read(), "  a,");
+  reader.read_item();
+  EXPECT_EQ(reader.text_read(), "  a, b\r\n");
+}
+
 // Every byte but those the reader gives a meaning (CR, LF, Ctrl-Z, comma,
 // and a quote, a blank or a tab at the start) comes back unchanged; inside
 // quotes the comma, CR and LF do as well.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/dos_error.h"
+#include "common/program_info.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
 #include "filebase/rafile_command.h"
@@ -45,12 +46,17 @@ dromlex::DosFileSystem file_system(const std::vector<std::string>& args,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (dromlex::info_request(argc, argv) == dromlex::InfoRequest::version) {
+    write_all(stdout, dromlex::version_text("rafile"));
+    return 0;
+  }
   try {
     std::vector<std::string> args = dos_arguments(argc, argv);
     dromlex::DirectoryIndex index;
     dromlex::DosFileSystem fs = file_system(args, index);
     dromlex::InProcessCall call{args, fs, {}, {}, {}};
-    int status = dromlex::run_rafile(call);
+    dromlex::OpenFileBase open;
+    int status = dromlex::run_rafile(call, open);
     write_all(stdout, call.output);
     write_all(stderr, call.error_output);
     return status;

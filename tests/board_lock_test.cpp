@@ -148,6 +148,19 @@ TEST_F(BoardLockRun, GivesUpWhenTheBoardStaysHeld) {
   EXPECT_EQ(board.list("C:\\IN").size(), 6u) << "the inbound is untouched";
 }
 
+// Help and the usage screen touch no board, so they never wait for one.
+TEST_F(BoardLockRun, HelpAndOptionsNeedNoTurn) {
+  DirectoryLock holder(board.host("C:\\BBS"));
+  ASSERT_TRUE(holder.acquire(milliseconds(0), nullptr));
+  for (const auto& [args, status] : {std::pair{Lines{"--help"}, 0}, std::pair{Lines{"-x"}, 2},
+                                     std::pair{Lines{"C:\\LOGS\\RUN.LOG", "--now"}, 2}}) {
+    const TestBoard::Result result = board.run("dromlex", args, "C:\\BBS", {{"DROMLEX_LOCK_WAIT", "30"}}, 10);
+    EXPECT_EQ(result.exit_code, status) << args[0];
+    EXPECT_EQ(result.err.find("waiting"), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(board.exists("C:\\LOGS\\RUN.LOG"));
+}
+
 // The killed run's utility lives on, but the lock went with the run.
 TEST_F(BoardLockRun, KilledHolderDoesNotBlockTheNextRun) {
   board.write_file("C:\\HOLD", "");

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/temp_dir_file_system.h"
 #include "common/text_testing.h"
 #include "dos/fs/dos_drives.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
 namespace {

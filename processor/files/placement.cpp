@@ -7,6 +7,7 @@
 
 #include "common/dos_error.h"
 #include "dos/fs/host_copy.h"
+#include "processor/files/announced_file_watch.h"
 #include "processor/run/quiet_file_ops.h"
 #include "processor/run/activity_log.h"
 #include "processor/run/capture_file.h"
@@ -71,6 +72,11 @@ void report_not_placed(Run& run, const std::string& what) {
 void copy_description_file(Run& run) {
   const std::string& inbound = run.settings.inbound_path;
   run.shell.run_command("copy " + inbound + "\\File_Id.Diz >" + kQuietCapture);
+  // Its own capture: a file placed by a link runs no copy that would take it.
+  discard_capture(run, kQuietCapture);
+  // A copy that failed leaves the TIC's own description to the import, never
+  // an older File_Id.Diz of the area directory.
+  if (!is_whole_copy(run.fs, inbound + "\\File_Id.Diz", "File_Id.Diz")) run.diz_found = false;
   delete_quietly(run.fs, inbound + "\\file_id.diz");
 }
 
@@ -139,10 +145,22 @@ bool copy_into_area(Run& run) {
   return false;
 }
 
+// The file grew or changed since its size was taken (a mailer still writing
+// it): it is not taken now, whole or in part.
+void report_changed(Run& run) {
+  report_not_placed(run, run.tic.file_name + " changed while it was being processed");
+}
+
 void undo_description_copy(Run& run) {
   if (!run.diz_found) return;
   delete_quietly(run.fs, "File_Id.Diz");
   run.diz_found = false;
+}
+
+bool not_placed_as_changed(Run& run) {
+  report_changed(run);
+  enter_inbound_quietly(run);
+  return false;
 }
 
 }  // namespace
@@ -155,6 +173,7 @@ bool place_file(Run& run, const AreaEntry& area) {
     enter_inbound_quietly(run);
     return false;
   }
+  if (!announced_file_unchanged(run)) return not_placed_as_changed(run);
   if (run.diz_found) copy_description_file(run);
   show_placing(run, area);
   if (!copy_into_area(run)) {
@@ -162,6 +181,12 @@ bool place_file(Run& run, const AreaEntry& area) {
     report_not_placed(run, "Could not copy " + run.tic.file_name + " to " + area.area_dir);
     enter_inbound_quietly(run);
     return false;
+  }
+  if (!announced_file_unchanged(run)) {
+    // What was copied may be the first part of the file only.
+    delete_quietly(run.fs, run.tic.file_name);
+    undo_description_copy(run);
+    return not_placed_as_changed(run);
   }
   run.counters.files_placed += 1;
   run.counters.bytes_placed += run.tic.file_size;
@@ -180,6 +205,10 @@ bool place_file(Run& run, const AreaEntry& area) {
 void finish_placed_tic(Run& run) {
   if (!delete_mode(run)) return;
   enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
+  if (!announced_file_unchanged(run)) {
+    report_changed(run);
+    return;
+  }
   run.fs.delete_file(run.tic.file_name);
   run.fs.delete_file(run.tic.tic_name);
 }

@@ -16,6 +16,7 @@
 
 #include "common/clock.h"
 #include "common/dos_error.h"
+#include "common/program_info.h"
 #include "common/screen.h"
 #include "dos/shell/command_interpreter.h"
 #include "dos/fs/directory_index.h"
@@ -37,6 +38,19 @@
 namespace dromlex {
 namespace {
 
+constexpr const char* kHelp =
+    "Usage: dromlex LOGPATH   process the TICs of the inbound directory named in\n"
+    "                         DROMLEX.CFG (read from the current directory) and\n"
+    "                         append the run to the activity log LOGPATH, a DOS\n"
+    "                         path such as 'C:\\LOGS\\DROMLEX.LOG'\n"
+    "       dromlex setup     start dromcfg to create or edit DROMLEX.CFG\n"
+    "       dromlex --help | --version\n"
+    "\n"
+    "Drives: DOS_DRIVES='C=/srv/bbs;D=/srv/files' (unset: drive C is /).\n"
+    "Exit status: 0 the run completed, 1 it was halted or ended early,\n"
+    "             2 a usage or configuration error.\n"
+    "The manual: DROMLEX.DOC (share/doc/dromlex of the installation); man dromlex.\n";
+
 // The host directory that holds this program, where rafile and dromcfg lie.
 std::string program_directory() {
   char path[PATH_MAX];
@@ -56,9 +70,10 @@ int run_processor(const std::string& tail, const std::string& program_dir) {
   std::optional<Terminal> terminal;
   if (on_terminal) terminal.emplace(screen);
   TerminalConsole console(screen, terminal ? &*terminal : nullptr, false);
+  OpenFileBase open_base;
   CommandInterpreter shell(fs, console, program_dir);
   shell.register_in_process("RAFILE", program_dir + "/rafile",
-                            [](InProcessCall& call) { return run_rafile(call); });
+                            [&open_base](InProcessCall& call) { return run_rafile(call, open_base); });
   SystemClock clock;
   Run run(fs, shell, screen, clock);
   int status = kExitEndedEarly;
@@ -70,6 +85,10 @@ int run_processor(const std::string& tail, const std::string& program_dir) {
     show_failure_description(screen, failure.what());
   }
   if (!on_terminal && status != kExitCompleted) write_screen_transcript(screen, std::cerr);
+  if (!run.settings_problem.empty()) {
+    terminal.reset();
+    std::cerr << run.settings_problem << "\n";
+  }
   return status;
 }
 
@@ -78,14 +97,25 @@ int run_processor(const std::string& tail, const std::string& program_dir) {
 
 int main(int argc, char** argv) {
   using namespace dromlex;
+  switch (info_request(argc, argv)) {
+    case InfoRequest::help:
+      std::cout << kHelp;
+      return 0;
+    case InfoRequest::version:
+      std::cout << version_text("dromlex");
+      return 0;
+    case InfoRequest::none:
+      break;
+  }
   const std::string tail = command_tail(argc, argv);
   const std::string program_dir = program_directory();
   if (is_setup_tail(tail)) return start_configuration_utility(program_dir, std::cerr);
   try {
     // One run per board at a time, held until the program ends. A call
-    // without a log path only shows the usage screen and needs no turn.
+    // without a log path, or with an option, only shows the usage screen
+    // and needs no turn.
     std::optional<DirectoryLock> board;
-    if (!log_path_from_tail(tail).empty()) {
+    if (!log_path_from_tail(tail).empty() && !tail_has_option(tail)) {
       board.emplace(".");
       const std::string board_dir = canonical_host_path(".");
       if (!hold_run_lock(*board, run_lock_patience(std::getenv("DROMLEX_LOCK_WAIT")), board_dir,
@@ -97,6 +127,7 @@ int main(int argc, char** argv) {
   } catch (const DosError& failure) {
     // The drives or the start directory are unusable (DOS_DRIVES).
     std::cerr << "dromlex: " << failure.what() << "\n";
+    log_start_outside_the_drives(tail, SystemClock());
     return kExitUsageOrConfiguration;
   }
 }

@@ -78,6 +78,9 @@ class TestBoard {
   // that several may run at once.
   Started start(std::string_view program, const std::vector<std::string>& args,
                 std::string_view dos_cwd, const std::map<std::string, std::string>& env = {}) const;
+  // The same for the program at the host path `binary`.
+  Started start_binary(const std::string& binary, const std::vector<std::string>& args,
+                       std::string_view dos_cwd, const std::map<std::string, std::string>& env = {}) const;
   // Waits for `started` (its whole process group is killed after
   // `seconds`) and returns what it did.
   Result finish(const Started& started, int seconds = 60) const;
@@ -90,9 +93,6 @@ class TestBoard {
   const std::string& root() const { return dir_.path(); }
 
  private:
-  Started start_binary(const std::string& binary, const std::vector<std::string>& args,
-                       std::string_view dos_cwd, const std::map<std::string, std::string>& env) const;
-
   TempDir dir_;
   std::vector<char> drives_;
   mutable int started_ = 0;  // names each started program's output files
