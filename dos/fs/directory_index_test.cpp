@@ -1,9 +1,11 @@
 #include "dos/fs/directory_index.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,11 @@ class DirectoryIndexTest : public ::testing::Test {
  protected:
   DirectoryIndexTest() { fs::create_directory(dir_); }
   void touch(const std::string& name) const { std::ofstream(dir_ + "/" + name).put('x'); }
+  // A lookup a moment after the test (another process, to the index)
+  // changed the directory.
   std::vector<std::string> lookup(const std::string& upper) const {
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds(DirectoryIndex::kFreshnessNanoseconds + 100'000));
     std::vector<std::string> names = index_.folding_to(dir_, upper);
     std::sort(names.begin(), names.end());
     return names;
