@@ -94,12 +94,7 @@ bool config_entries_have_uploader(FileSystem& fs) {
 }
 
 void ensure_area_work_file(FileSystem& fs) {
-  try {
-    fs.path_to_read(kAreaWorkFileName);
-  } catch (const DosError& failure) {
-    if (std::string_view(failure.what()) != kFileNotFound) throw;
-    replace_text_file(fs, kAreaWorkFileName, {});
-  }
+  if (fs.status(kAreaWorkFileName).kind == EntryKind::missing) replace_text_file(fs, kAreaWorkFileName, {});
 }
 
 void add_to_area_work_file(FileSystem& fs, const AreaEntry& entry, bool with_uploader) {
