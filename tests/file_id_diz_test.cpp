@@ -86,6 +86,33 @@ TEST(FileIdDiz, OffWithoutScannerUnpacksNothing) {
   EXPECT_EQ(b.file_base(), "ZIPDIZ.ZIP   Own words\r\n");
 }
 
+// A File_Id.Diz of megabytes and a TIC description of 100 KB are both cut
+// at the description limit of 4096 characters.
+TEST(FileIdDiz, DescriptionsAreCutAtTheLimit) {
+  ArchiveBoard b;
+  b.settings.log_level = "0";
+  const std::string line(45, 'd');
+  std::string diz;
+  while (diz.size() < (3 << 20)) diz += line + "\r\n";
+  make_archive(b.board, Archiver::zip, "C:\\IN\\BIG.ZIP", {{"FILE_ID.DIZ", diz, ""}});
+  b.add_tic("B0000001.TIC", "BIG.ZIP", "Tic of BIG.ZIP");
+  b.board.write_file("C:\\IN\\LONG.TXT", "Long");
+  b.add_tic("B0000002.TIC", "LONG.TXT", std::string(100000, 't'));
+  EXPECT_EQ(b.run().exit_code, 0);
+  std::string joined;
+  while (joined.size() < 4096) joined += line + " ";
+  const std::string base = b.file_base();
+  const std::size_t end = base.find("\r\n");
+  ASSERT_NE(end, std::string::npos);
+  // The description read from the limit's worth of File_Id.Diz: its lines
+  // joined, cut short.
+  const std::string big = base.substr(0, end);
+  EXPECT_LE(big.size(), 13u + 4096u);
+  EXPECT_GE(big.size(), 13u + 3900u);
+  EXPECT_EQ(big.substr(0, 13 + 3900), "BIG.ZIP      " + joined.substr(0, 3900));
+  EXPECT_EQ(base.substr(end + 2), "LONG.TXT     " + std::string(4096, 't') + "\r\n");
+}
+
 // A crashed run left its scratch directory with a File_Id.Diz: the next
 // archive, which has none, is described by its TIC, not by the leftover.
 TEST(FileIdDiz, LeftoverOfACrashedRunLendsNothing) {

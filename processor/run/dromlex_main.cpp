@@ -84,6 +84,10 @@ int run_processor(const std::string& tail, const std::string& program_dir) {
     show_failure_description(screen, failure.what());
   }
   if (!on_terminal && status != kExitCompleted) write_screen_transcript(screen, std::cerr);
+  if (!run.settings_problem.empty()) {
+    terminal.reset();
+    std::cerr << run.settings_problem << "\n";
+  }
   return status;
 }
 
@@ -122,6 +126,7 @@ int main(int argc, char** argv) {
   } catch (const DosError& failure) {
     // The drives or the start directory are unusable (DOS_DRIVES).
     std::cerr << "dromlex: " << failure.what() << "\n";
+    log_start_outside_the_drives(tail, SystemClock());
     return kExitUsageOrConfiguration;
   }
 }

@@ -2,6 +2,7 @@
 // The run-wide state of one dromlex run: created at start-up, alive until the
 // program ends, handed by reference to every step.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -16,6 +17,12 @@
 #include "dos/fs/dos_file_system.h"
 
 namespace dromlex {
+
+// Descriptions, the TIC's own and those taken from a File_Id.Diz, are cut
+// at this many characters, and no more of a File_Id.Diz is read. Real ones
+// hold ten lines of 45 characters; a sender's 300 MB one would otherwise
+// be held in memory whole and registered as it stands.
+inline constexpr std::size_t kDescriptionLimit = 4096;
 
 // The TIC being worked on; overwritten for each TIC.
 struct TicRecord {
@@ -83,6 +90,9 @@ struct Run {
   Settings settings;
   RunCounters counters;
   bool mode_logged = false;
+  // Why DROMLEX.CFG, which exists, gave no settings; main writes it to
+  // standard error once the screen is done with.
+  std::string settings_problem;
 
   std::optional<TextReader> tic_list;  // ticfile.dat, read during the TIC loop
   // Every TIC name the loop has offered in this run (upper case, no blanks
