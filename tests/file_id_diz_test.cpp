@@ -3,6 +3,9 @@
 // unpackers, the description imported in its item-joined form, and archives
 // that try to write or read outside the scratch directory.
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,6 +114,26 @@ TEST(FileIdDiz, DescriptionsAreCutAtTheLimit) {
   EXPECT_GE(big.size(), 13u + 3900u);
   EXPECT_EQ(big.substr(0, 13 + 3900), "BIG.ZIP      " + joined.substr(0, 3900));
   EXPECT_EQ(base.substr(end + 2), "LONG.TXT     " + std::string(4096, 't') + "\r\n");
+}
+
+// The area directory has no room for the File_Id.Diz (it holds an older
+// one of another file): the TIC's own description is registered, not the
+// older one, and the file is placed all the same.
+TEST(FileIdDiz, DescriptionThatCannotBeCopiedGivesTheTicsOwn) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  ArchiveBoard b;
+  const std::string area = b.board.host("C:\\FILES\\GAMES");
+  if (mount("tmpfs", area.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+  b.board.write_file("C:\\FILES\\GAMES\\FILE_ID.DIZ", "Older words\r\n");
+  make_archive(b.board, Archiver::zip, "C:\\IN\\A.ZIP", {{"FILE_ID.DIZ", std::string(40000, 'w'), ""}});
+  b.add_tic("B0000001.TIC", "A.ZIP", "Own words");
+  TestBoard::Result result = b.run();
+  const std::string base = b.file_base();
+  const Lines left = b.board.list("C:\\FILES\\GAMES");
+  umount(area.c_str());
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(base, "A.ZIP        Own words\r\n");
+  EXPECT_EQ(left, (Lines{"A.ZIP", "FILE_ID.DIZ"}));
 }
 
 // A crashed run left its scratch directory with a File_Id.Diz: the next

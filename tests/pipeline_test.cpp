@@ -252,6 +252,25 @@ TEST_F(PipelineTest, FailedImportKeepsFileAndTicInTheInbound) {
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NEW.ZIP", "OLD.ZIP"}));
 }
 
+// A file that changes while its TIC is handled (a mailer still writing
+// it; here the import appends to it) is not deleted in DELETE mode: file and
+// TIC stay for the next run, which places the whole file.
+TEST_F(PipelineTest, FileThatChangesWhileHandledIsNotDeleted) {
+  settings_.file_mode = "DELETE";
+  settings_.log_level = "0";
+  board_.write_lines("C:\\BBS\\RAFILE.BAT", {"@echo off", "echo more>>C:\\IN\\NEW.TXT"});
+  board_.write_file("C:\\IN\\NEW.TXT", "first part\r\n");
+  add_tic("B1.TIC", "NEW.TXT", "GAMES", "Growing");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), whole_log("DELETE",
+                             Lines{not_scanned_line(),
+                                   "hh:mm:ss  ?? NEW.TXT changed while it was being processed; NEW.TXT and "
+                                   "B1      .TIC stay in the inbound directory."},
+                             {1, 0, 0, 0, 1, 12}));
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "NEW.TXT"}));
+  EXPECT_EQ(board_.read_file("C:\\IN\\NEW.TXT"), "first part\r\nmore\r\n");
+}
+
 // A TIC may not announce the processor's own files: the TIC list, another
 // TIC (in any case), a file of the TIC family. Each counts as missing.
 TEST_F(PipelineTest, ProcessorFilesAndTicNamesCountAsMissing) {

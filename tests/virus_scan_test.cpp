@@ -3,6 +3,8 @@
 // exit with a chosen code for every outcome, and a scratch directory that
 // cannot be made.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -240,6 +242,32 @@ TEST(VirusScan, ScratchDirectoryThatCannotBeMade) {
     }
     EXPECT_EQ(b.board.read_file("C:\\IN\\WRK"), "in the way");
   }
+}
+
+// A file that grows between its size step and its copy (a mailer still
+// writing it; here while it is scanned) is not placed: file and TIC stay,
+// and the next run, when the file no longer changes, places it whole.
+TEST(VirusScan, FileThatChangesBeforeItsCopyIsNotPlaced) {
+  ArchiveBoard b;
+  b.settings.virus_scanner = "TBAV";
+  b.settings.log_level = "0";
+  make_archive(b.board, Archiver::zip, "C:\\IN\\A.ZIP", {kReadme});
+  for (const char* name : {"tbscan", "f-prot"}) {
+    b.board.write_file(std::string("C:\\SCAN\\") + name,
+                       "#!/bin/sh\necho more >>'" + b.board.host("C:\\IN\\A.ZIP") + "'\nexit 0\n");
+    chmod(b.board.host(std::string("C:\\SCAN\\") + name).c_str(), 0755);
+  }
+  b.add_tic("B0000001.TIC", "A.ZIP", "Tic of A");
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.log(), b.whole_log({"hh:mm:ss  ?? A.ZIP changed while it was being processed; A.ZIP and "
+                                  "B0000001.TIC stay in the inbound directory."},
+                                 {1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"A.ZIP", "B0000001.TIC"}));
+  EXPECT_EQ(b.board.list("C:\\FILES\\GAMES"), Lines{});
+  write_scanner_exiting_with(b.board, "C:\\SCAN", 0);
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.board.read_file("C:\\FILES\\GAMES\\A.ZIP"), b.board.read_file("C:\\IN\\A.ZIP"));
+  EXPECT_EQ(b.file_base(), "A.ZIP        Tic of A\r\n");
 }
 
 // Archives the unpacker cannot open (encrypted, a ZIP named .ARJ, cut

@@ -71,21 +71,24 @@ ExtractionOutcome without_scratch_directory(Run& run) {
 // be entered again afterwards (the inbound directory is then current).
 bool take_file_id_diz(Run& run) {
   if (!can_open_for_reading(run.fs, "File_Id.Diz")) return true;
-  run.diz_found = true;
   run.shell.run_command("cd..");
+  // One left by a stopped run must not stand in for a copy that fails.
+  delete_quietly(run.fs, "File_Id.Diz");
   run.shell.run_command("copy " + run.settings.inbound_path + "\\Wrk\\File_Id.Diz >file.cap");
   delete_quietly(run.fs, "file.cap");
+  // A copy that failed (a full disk): the TIC's own description is used.
+  run.diz_found = is_whole_copy(run.fs, "Wrk\\File_Id.Diz", "File_Id.Diz");
   return enter_scratch_directory(run);
 }
 
 // Empties the scratch directory from inside it, once it is verified to be
 // current; false (nothing emptied) otherwise.
 bool empty_scratch_directory(Run& run) {
-  std::optional<std::string> scratch_host = current_scratch_host_directory(run);
-  if (!scratch_host) return false;
+  if (!in_scratch_directory(run)) return false;
+  const std::string scratch = run.fs.current_directory();
   run.shell.run_command("echo y | del *.* >del.cap");
   delete_quietly(run.fs, "del.cap");
-  remove_hidden_leftovers(run, *scratch_host);
+  remove_hidden_leftovers(run, scratch);
   return true;
 }
 

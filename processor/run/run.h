@@ -14,7 +14,7 @@
 #include "common/screen.h"
 #include "common/settings.h"
 #include "common/text_reader.h"
-#include "dos/fs/dos_file_system.h"
+#include "common/file_system.h"
 
 namespace dromlex {
 
@@ -72,10 +72,10 @@ struct KnownAreaList {
 };
 
 struct Run {
-  Run(DosFileSystem& fs_in, CommandRunner& shell_in, Screen& screen_in, const Clock& clock_in)
+  Run(FileSystem& fs_in, CommandRunner& shell_in, Screen& screen_in, const Clock& clock_in)
       : fs(fs_in), shell(shell_in), screen(screen_in), clock(clock_in) {}
 
-  DosFileSystem& fs;
+  FileSystem& fs;
   CommandRunner& shell;
   Screen& screen;
   const Clock& clock;
@@ -102,6 +102,7 @@ struct Run {
   std::set<std::string> offered_tics;
   TicRecord tic;
   bool diz_found = false;          // a File_Id.Diz of the current file waits
+  EntryStatus announced_file;      // the current file as its size step saw it
   std::optional<AreaEntry> area;   // the matched area of the current TIC
   std::optional<KnownAreaList> area_list;  // kept by the area lookup
 };
