@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,11 @@ class DirectoryIndexTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   void touch(const std::string& name) const { std::ofstream(dir_ + "/" + name).put('x'); }
+  // A lookup a moment after the test (another process, to the index)
+  // changed the directory.
   std::vector<std::string> lookup(const std::string& upper) const {
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds(DirectoryIndex::kFreshnessNanoseconds + 100'000));
     std::vector<std::string> names = index_.folding_to(dir_, upper);
     std::sort(names.begin(), names.end());
     return names;
