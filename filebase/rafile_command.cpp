@@ -92,8 +92,11 @@ class Rafile {
   FileBase& open_existing() const {
     return open_file_base().get(base_path(true), false, options_.busy_timeout_ms);
   }
-  // Deletes the file of `entry` from disk: true when it is gone (or was).
-  bool delete_from_disk(const FileEntry& entry);
+  // The host path of the regular file of `entry`, or nullopt when it is
+  // gone from disk.
+  std::optional<std::string> file_on_disk(const FileEntry& entry) const;
+  // True when the file at `path` can be deleted; says why not otherwise.
+  bool may_delete(const std::string& path);
   void say(const std::string& line) { call_.output += line + "\r\n"; }
 
   InProcessCall& call_;
@@ -210,12 +213,18 @@ void check_kill_name(const std::string& name) {
   if (!is_valid_dos_name(as_name)) throw BadInput(name + " is not a valid file name");
 }
 
-bool Rafile::delete_from_disk(const FileEntry& entry) {
+std::optional<std::string> Rafile::file_on_disk(const FileEntry& entry) const {
   std::optional<std::string> path = call_.fs.find_entry(entry.host_dir, entry.name);
   struct stat info;
-  if (!path || lstat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
-  if (unlink(path->c_str()) == 0 || errno == ENOENT) return true;
-  call_.error_output += "rafile: cannot delete " + *path + ": " + describe_errno(errno) +
+  if (!path || lstat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return path;
+}
+
+bool Rafile::may_delete(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+  if (access(dir.c_str(), W_OK | X_OK) == 0) return true;
+  call_.error_output += "rafile: cannot delete " + path + ": " + describe_errno(errno) +
                         "; its entry stays in the file base\r\n";
   return false;
 }
@@ -237,17 +246,29 @@ int Rafile::kill() {
   }
   if (matches.empty()) throw BadInput("no file " + pattern + " in area " + std::to_string(area));
 
+  // The entries' removal is committed before their files are deleted: a
+  // program killed in between leaves a file without an entry (which an
+  // import brings back), never an entry whose file is gone.
   int status = kRafileOk;
   std::vector<std::string> removed;
+  std::vector<std::string> files;
   for (const FileEntry& entry : matches) {
-    if (!delete_from_disk(entry)) {
+    std::optional<std::string> path = file_on_disk(entry);
+    if (path && !may_delete(*path)) {
       status = kRafileBadInput;
       continue;
     }
     base.remove(area, entry.name);
     removed.push_back(entry.name);
+    if (path) files.push_back(*path);
   }
   transaction.commit();
+  for (const std::string& path : files) {
+    if (unlink(path.c_str()) == 0 || errno == ENOENT) continue;
+    call_.error_output += "rafile: cannot delete " + path + ": " + describe_errno(errno) +
+                          "; its entry is gone from the file base\r\n";
+    status = kRafileBadInput;
+  }
   for (const std::string& name : removed)
     say(name + " removed from area " + std::to_string(area) + ".");
   return status;

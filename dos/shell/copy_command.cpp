@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
 #include "dos/fs/host_entry.h"
 #include "dos/fs/path_argument.h"
+#include "dos/fs/replacement_file.h"
 
 namespace dromlex {
 namespace {
@@ -28,17 +30,18 @@ bool same_file(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-// Copies the bytes of `from` to `to` through a temporary file in `to_dir`,
-// keeping the modification time. Throws DosError with the host failure.
+// Copies the bytes of `from` to `to` through a replacement file in
+// `to_dir`, keeping the modification time. Throws DosError with the host
+// failure; `to` is as before then.
 void copy_file(const std::string& from, const std::string& to_dir, const std::string& to) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw DosError(describe_errno(errno));
-  std::string temp = host_join(to_dir, ".copy-XXXXXX");
-  int out = mkostemp(temp.data(), O_CLOEXEC);
-  if (out < 0) {
-    int err = errno;
+  std::optional<ReplacementFile> out;
+  try {
+    out.emplace(to_dir);
+  } catch (const DosError&) {
     close(in);
-    throw DosError(describe_errno(err));
+    throw;
   }
   int err = 0;
   char buf[65536];
@@ -48,7 +51,7 @@ void copy_file(const std::string& from, const std::string& to_dir, const std::st
     if (n < 0) err = errno;
     if (n <= 0) break;
     for (ssize_t done = 0; done < n && err == 0;) {
-      ssize_t w = write(out, buf + done, static_cast<std::size_t>(n - done));
+      ssize_t w = write(out->fd(), buf + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno != EINTR) err = errno;
       if (w > 0) done += w;
     }
@@ -56,17 +59,13 @@ void copy_file(const std::string& from, const std::string& to_dir, const std::st
   }
   struct stat st{};
   if (err == 0 && fstat(in, &st) == 0) {
-    fchmod(out, st.st_mode & 0777);
+    fchmod(out->fd(), st.st_mode & 0777);
     timespec times[2] = {st.st_atim, st.st_mtim};
-    futimens(out, times);
+    futimens(out->fd(), times);
   }
   close(in);
-  if (close(out) != 0 && err == 0) err = errno;
-  if (err == 0 && rename(temp.c_str(), to.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    throw DosError(describe_errno(err));
-  }
+  if (err != 0) throw DosError(describe_errno(err));  // out abandons the copy
+  out->commit(to);
 }
 
 // Where the copies go: an existing directory (empty name: the same names),
