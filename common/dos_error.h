@@ -13,6 +13,7 @@ inline constexpr const char* kPathNotFound = "Path not found";
 inline constexpr const char* kDiskFull = "Disk full";
 inline constexpr const char* kInputPastEnd = "Input past end of file";
 inline constexpr const char* kAccessDenied = "Access denied";
+inline constexpr const char* kInvalidDrive = "Invalid drive specification";
 
 class DosError : public std::runtime_error {
  public:

@@ -1,40 +1,202 @@
 #pragma once
-// The narrow view of the DOS file system that the shared text-file code and
-// the programs' steps need. Names are DOS paths: drive letters, "\" (or "/"),
-// "." and "..", relative to the current drive and directory; lookups ignore
-// case. The DOS stand-in (dos/dos_file_system.h) implements it; tests may
-// swap it.
+// The file seam: everything the programs do with files and directories goes
+// through this interface, so that the steps never touch the host and tests
+// can put a stand-in in its place (one that fails a chosen operation, for
+// instance).
+//
+// Names are DOS paths: drive letters, "\" (or "/"), "." and "..", relative
+// to the current drive and directory; lookups ignore case; new files and
+// directories get upper-case names. Only regular files and directories are
+// seen. Failures are DosError with the description DOS gave: kFileNotFound,
+// kPathNotFound (a directory on the way is missing), kAccessDenied (refused,
+// no valid name, in the way), kDiskFull, kInvalidDrive ("Invalid drive
+// specification"). The DOS stand-in (dos/fs/dos_file_system.h) is the real
+// implementation.
 
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace dromlex {
+
+enum class EntryKind { missing, file, directory };
+
+// Which file an entry is: two names with the same identity are one file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// What a name stands for, as one look at it saw it.
+struct EntryStatus {
+  EntryKind kind = EntryKind::missing;
+  std::uint64_t size = 0;     // bytes, files only
+  std::timespec modified{};   // last change of the content
+  std::timespec changed{};    // last change of the content or the entry itself
+  FileIdentity identity;
+  unsigned permissions = 0;   // host permission bits, which a copy keeps
+};
+
+// One entry of a directory listing.
+struct ListedEntry {
+  std::string name;  // upper case
+  bool is_directory = false;
+  std::uint64_t size = 0;
+  std::time_t modified = 0;
+};
+
+// Bytes of a file opened for reading, from its first one on.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Up to `size` bytes into `buffer`; 0 at the end of the file. Throws
+  // DosError when the host cannot read.
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // Everything from here to the end of the file.
+  std::string read_rest();
+};
+
+// A reader of bytes held in memory.
+class StringFileReader : public FileReader {
+ public:
+  explicit StringFileReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t read(char* buffer, std::size_t size) override;
+
+ private:
+  std::string bytes_;
+  std::size_t pos_ = 0;
+};
+
+// Bytes into a file opened for writing or appending.
+class FileWriter {
+ public:
+  // Closes without reporting failures; what was written stays, but for a
+  // writer from open_for_replacing, which leaves the old file as it was.
+  virtual ~FileWriter() = default;
+  // Writes all of `bytes`. Throws DosError(kDiskFull) when the disk is
+  // full, other DosErrors as the host refuses.
+  virtual void write(std::string_view bytes) = 0;
+  // Ends the writing; the data is complete on disk (not synced) when it
+  // returns. Throws DosError(kDiskFull) when it could not all be written.
+  // Later calls do nothing.
+  virtual void close() = 0;
+};
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Host path of the existing regular file `name`, for "open for reading".
-  // Throws DosError(kFileNotFound) when there is no such regular file (a
-  // directory, a link to nowhere or a device counts as missing), or
-  // DosError(kPathNotFound) when its directory does not exist.
-  virtual std::string path_to_read(std::string_view name) = 0;
+  // --- Current drive and directory; absolute paths.
 
-  // Host path at which `name` is to be created or emptied, for "open for
-  // writing" and "open for appending": the existing entry that matches
-  // without case, else the name in upper case inside the existing
-  // directory. Throws DosError(kPathNotFound) when the directory does not
-  // exist, DosError(kAccessDenied) when the name is a directory or no valid
-  // DOS name.
-  virtual std::string path_to_write(std::string_view name) = 0;
-
-  // Removes the regular file `name`. Throws DosError(kFileNotFound) or
-  // DosError(kPathNotFound) as for reading, kAccessDenied when refused.
-  virtual void delete_file(std::string_view name) = 0;
-
+  virtual char current_drive() const = 0;  // upper case
+  // Makes `drive` (either case) the current drive; its own current
+  // directory stays. Throws DosError(kInvalidDrive).
+  virtual void set_current_drive(char drive) = 0;
+  // "C:\BBS": the current drive and its current directory, upper case, no
+  // trailing backslash but for a root ("C:\").
+  virtual std::string current_directory() const = 0;
   // Makes the directory `dos_path` current on its drive; the current drive
   // does not change. Throws DosError(kPathNotFound).
   virtual void change_directory(std::string_view dos_path) = 0;
+  // The absolute DOS form of `dos_path` ("C:\FD\IN\FILE.ZIP"): resolved
+  // against the current drive and directories, "." and ".." folded, blanks
+  // before dots dropped, upper case. Whether it exists does not matter.
+  // Throws DosError(kInvalidDrive).
+  virtual std::string absolute(std::string_view dos_path) const = 0;
+
+  // --- Entries and listings.
+
+  // What `name` is: a regular file (a link as the last component is not
+  // one), a directory (a link to one counts), or missing (also when its
+  // directory or drive does not exist). Never throws.
+  virtual EntryStatus status(std::string_view name) = 0;
+  // The regular files and directories of a directory whose valid DOS names
+  // match the pattern, sorted by name: `dos_pattern` is a directory and a
+  // pattern ("C:\FD\IN\*.TIC"; "*" and "?" as DOS reads them; "." and ".."
+  // never listed). A pattern without wildcards lists at most that entry.
+  // Throws DosError(kPathNotFound) when the directory does not exist,
+  // kInvalidDrive.
+  virtual std::vector<ListedEntry> list(std::string_view dos_pattern) = 0;
+
+  // --- Contents.
+
+  // "open for reading" of the regular file `name`. Throws
+  // DosError(kFileNotFound) when there is no such regular file,
+  // kPathNotFound when its directory does not exist, kAccessDenied when
+  // the host refuses.
+  virtual std::unique_ptr<FileReader> open_for_reading(std::string_view name) = 0;
+  // "open for writing": created (upper case) or emptied. Throws
+  // DosError(kPathNotFound) when the directory does not exist,
+  // kAccessDenied when the name is a directory, no valid DOS name or may
+  // not be written, kDiskFull when no file can be created.
+  virtual std::unique_ptr<FileWriter> open_for_writing(std::string_view name) = 0;
+  // "open for appending": created when missing, writing goes on after the
+  // last byte. Throws as open_for_writing.
+  virtual std::unique_ptr<FileWriter> open_for_appending(std::string_view name) = 0;
+  // A new content for `name`, which replaces the old one in one step: the
+  // bytes go to a temporary file beside it that no listing shows, and
+  // close() renames that over `name`. When `keep` is given, the new file
+  // gets its permissions and modification time first (a copy keeps them).
+  // When a write or close fails, or the writer goes unclosed, the temporary
+  // file is removed and `name` is as before. Throws as open_for_writing.
+  virtual std::unique_ptr<FileWriter> open_for_replacing(std::string_view name,
+                                                         const EntryStatus* keep = nullptr) = 0;
+
+  // --- Names.
+
+  // Renames the regular file `from` to `to` (which may lie in another
+  // directory of the same drive); never replaces. Throws
+  // DosError(kFileNotFound / kPathNotFound) for `from` as for reading,
+  // kPathNotFound when the directory of `to` does not exist, kAccessDenied
+  // when `to` exists or is no valid DOS name or the host refuses.
+  virtual void rename(std::string_view from, std::string_view to) = 0;
+  // Renames the regular file `from` to `to`, replacing a file `to` in one
+  // step (a file written beside the old one takes its place atomically).
+  // Throws as rename, but an existing file `to` is no failure;
+  // kAccessDenied when `to` is a directory.
+  virtual void replace(std::string_view from, std::string_view to) = 0;
+  // Removes the regular file `name`. Throws DosError(kFileNotFound /
+  // kPathNotFound) as for reading, kAccessDenied when refused.
+  virtual void delete_file(std::string_view name) = 0;
+  // Creates the directory `name` (upper case). Throws
+  // DosError(kPathNotFound) when its parent does not exist, kAccessDenied
+  // when an entry of that name exists, the name is no valid DOS name or
+  // the host refuses, kDiskFull.
+  virtual void make_directory(std::string_view name) = 0;
+  // Removes the empty directory `name`. Throws DosError(kPathNotFound) when
+  // there is no such directory, kAccessDenied when it is not empty, is
+  // current on its drive or the host refuses.
+  virtual void remove_directory(std::string_view name) = 0;
+  // Removes from the directory `dos_dir` every entry that DOS does not see
+  // (names that are no valid DOS names, links, devices), directories with
+  // all they hold; a link itself goes, never what it points to. Failures
+  // are ignored; a missing directory holds nothing.
+  virtual void remove_hidden_entries(std::string_view dos_dir) = 0;
+
+  // --- Where the host itself must be given a path.
+
+  // Host path of the current directory: the working directory of an
+  // outside program.
+  virtual std::string host_current_directory() const = 0;
+  // Host path at which a database engine (SQLite) that opens its files
+  // itself keeps the database `name`: the existing entry, else the upper
+  // case name in the existing directory. Throws DosError(kPathNotFound),
+  // kAccessDenied when the name is a directory or no valid DOS name.
+  virtual std::string database_host_path(std::string_view name) = 0;
+  // Host path of the existing regular file `name`, for handing it to the
+  // host (an outside program's redirected input). Throws as
+  // open_for_reading.
+  virtual std::string path_to_read(std::string_view name) = 0;
+  // Host path at which `name` is to be created or emptied, for handing it
+  // to the host (an outside program's redirected output). Throws as
+  // open_for_writing.
+  virtual std::string path_to_write(std::string_view name) = 0;
 };
 
 }  // namespace dromlex

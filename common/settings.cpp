@@ -65,6 +65,12 @@ SettingsPart read_settings_part(TextReader& cfg) {
   return part;
 }
 
+bool entries_have_uploader(const Settings& settings) { return settings.uploaded_by_enabled == "Y"; }
+
+bool reads_back_as_one_item(std::string_view value) {
+  return value.find(',') == std::string_view::npos && !value.starts_with('"');
+}
+
 std::string remove_trailing_backslash(std::string value) {
   if (!value.empty() && value.back() == '\\') value.pop_back();
   return value;
@@ -88,7 +94,7 @@ Settings read_settings(FileSystem& fs) {
 AreaList find_area_list(TextReader cfg) {
   Settings settings = read_settings(cfg);
   bool present = cfg.read_item().starts_with('-');
-  return AreaList{std::move(cfg), settings.uploaded_by_enabled == "Y", present};
+  return AreaList{std::move(cfg), entries_have_uploader(settings), present};
 }
 
 std::optional<AreaEntry> read_area_entry(AreaList& list) {
@@ -114,11 +120,15 @@ void write_settings_part(TextWriter& out, const Settings& settings) {
   out.write_line(kSeparator);
 }
 
+std::vector<std::string> area_entry_lines(const AreaEntry& entry, bool with_uploader) {
+  std::vector<std::string> lines{entry.area_tag, entry.ra_area_number};
+  if (with_uploader) lines.push_back(entry.uploader);
+  lines.push_back(entry.area_dir);
+  return lines;
+}
+
 void write_area_entry(TextWriter& out, const AreaEntry& entry, bool with_uploader) {
-  out.write_line(entry.area_tag);
-  out.write_line(entry.ra_area_number);
-  if (with_uploader) out.write_line(entry.uploader);
-  out.write_line(entry.area_dir);
+  for (const std::string& line : area_entry_lines(entry, with_uploader)) out.write_line(line);
 }
 
 }  // namespace dromlex

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/file_system.h"
 #include "common/text_reader.h"
@@ -78,6 +79,16 @@ struct AreaEntry {
   std::string area_dir;  // as stored; the processor removes one trailing "\"
 };
 
+// Whether the area list of a file with these settings stores an entry in
+// four lines (with the uploader) rather than three: its uploaded_by_enabled
+// is exactly "Y". Every reader and writer of area entries decides by this.
+bool entries_have_uploader(const Settings& settings);
+
+// Whether `value`, written as a line of its own, reads back as that one
+// item: a comma would split it and a double quote in front would swallow
+// the line ends up to the next quote, shifting every later line.
+bool reads_back_as_one_item(std::string_view value);
+
 // Removes one trailing backslash, if there is one.
 std::string remove_trailing_backslash(std::string value);
 
@@ -108,6 +119,9 @@ std::optional<AreaEntry> read_area_entry(AreaList& list);
 
 // Writes the settings part under the presence conditions, then "---".
 void write_settings_part(TextWriter& out, const Settings& settings);
+
+// The lines of one entry, three or four by `with_uploader`.
+std::vector<std::string> area_entry_lines(const AreaEntry& entry, bool with_uploader);
 
 // Writes one entry in three or four lines, by `with_uploader`.
 void write_area_entry(TextWriter& out, const AreaEntry& entry, bool with_uploader);

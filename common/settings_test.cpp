@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "common/memory_file_system.h"
 #include "common/temp_dir_file_system.h"
 #include "common/text_testing.h"
 
@@ -17,7 +19,9 @@ std::string crlf_lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-const std::vector<std::string> kWorkedExample = {
+// A DROMLEX.CFG as a sysop would have it: TBAV scanning, File_Id.Diz
+// imported, no NodeDiff, one area with its uploader.
+const std::vector<std::string> kTypicalConfig = {
     "1",   "COPY",          "TBAV", "C:\\TBAV", "Y",        "Y",  "N", "Y", "C:\\ARC",
     "C:\\FD\\INBOUND", "N", "---",  "NODELIST", "12", "SYSOP", "D:\\FILES\\NODELIST"};
 
@@ -51,11 +55,11 @@ Settings full_settings() {
 
 // The bytes write_settings_part gives for `settings`.
 std::string settings_part_of(const Settings& settings) {
-  TempDir dir;
-  TextWriter out = TextWriter::open_host(dir.file("PART"), TextWriter::Mode::write);
+  MemoryFileSystem fs;
+  TextWriter out = TextWriter::open(fs, "PART", TextWriter::Mode::write);
   write_settings_part(out, settings);
   out.close();
-  return dir.read("PART");
+  return *fs.contents("PART");
 }
 
 std::vector<AreaEntry> all_entries(AreaList list) {
@@ -77,10 +81,10 @@ void expect_entry(const AreaEntry& e, const char* tag, const char* number, const
   EXPECT_EQ(e.area_dir, dir);
 }
 
-TEST(Settings, ReadsTheWorkedExampleFieldByField) {
+TEST(Settings, ReadsATypicalConfigurationFieldByField) {
   TempDir dir;
   TempDirFileSystem fs(dir);
-  dir.write(kConfigFileName, crlf_lines(kWorkedExample));
+  dir.write(kConfigFileName, crlf_lines(kTypicalConfig));
   Settings s = read_settings(fs);
   EXPECT_EQ(s.log_level, "1");
   EXPECT_EQ(s.file_mode, "COPY");
@@ -107,17 +111,17 @@ TEST(Settings, ReadsTheWorkedExampleFieldByField) {
   expect_entry(entries[0], "NODELIST", "12", "SYSOP", "D:\\FILES\\NODELIST");
 }
 
-TEST(Settings, WritesTheWorkedExample) {
+TEST(Settings, WritesATypicalConfigurationBackByteForByte) {
   TempDir dir;
   TempDirFileSystem fs(dir);
-  dir.write("IN.CFG", crlf_lines(kWorkedExample));
+  dir.write("IN.CFG", crlf_lines(kTypicalConfig));
   TextReader in = TextReader::open(fs, "IN.CFG");
   Settings s = read_settings(in);
   TextWriter out = TextWriter::open(fs, kConfigFileName, TextWriter::Mode::write);
   write_settings_part(out, s);
   write_area_entry(out, {"NODELIST", "12", "SYSOP", "D:\\FILES\\NODELIST"}, true);
   out.close();
-  EXPECT_EQ(dir.read(kConfigFileName), crlf_lines(kWorkedExample));
+  EXPECT_EQ(dir.read(kConfigFileName), crlf_lines(kTypicalConfig));
 }
 
 struct PresenceCase {
@@ -214,6 +218,26 @@ TEST(Settings, ACommaSlidesTheFollowingValues) {
   EXPECT_FALSE(read_area_entry(list));
 }
 
+// The utility's check agrees with what the field reader does to a line.
+TEST(Settings, ValuesThatReadBackAsOneItem) {
+  struct Case {
+    const char* value;
+    bool one_item;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"D:\\FILES", true},
+                                                   {"", true},
+                                                   {"/a b \"c\"", true},
+                                                   {"/a,b", false},
+                                                   {",", false},
+                                                   {"\"quoted\"", false},
+                                                   {"\"", false}}) {
+    EXPECT_EQ(reads_back_as_one_item(c.value), c.one_item) << c.value;
+    TextReader back(std::string(c.value) + "\r\nNEXT\r\n");
+    bool read_back = back.read_item() == c.value && !back.at_end() && back.read_item() == "NEXT";
+    EXPECT_EQ(read_back, c.one_item) << c.value;
+  }
+}
+
 // Entries are read by the file's current uploaded_by_enabled; switching it
 // after entries were written misaligns them, and the cut-short last entry
 // matches nothing.
@@ -271,11 +295,11 @@ TEST(Settings, ShortOrMissingFilesFail) {
   TempDirFileSystem fs(dir);
   EXPECT_EQ(failure_of([&] { read_settings(fs); }), kFileNotFound);
 
-  std::vector<std::string> short_part(kWorkedExample.begin(), kWorkedExample.begin() + 10);
+  std::vector<std::string> short_part(kTypicalConfig.begin(), kTypicalConfig.begin() + 10);
   dir.write(kConfigFileName, crlf_lines(short_part));
   EXPECT_EQ(failure_of([&] { read_settings(fs); }), kInputPastEnd);
 
-  std::vector<std::string> no_separator(kWorkedExample.begin(), kWorkedExample.begin() + 11);
+  std::vector<std::string> no_separator(kTypicalConfig.begin(), kTypicalConfig.begin() + 11);
   dir.write(kConfigFileName, crlf_lines(no_separator));
   EXPECT_NO_THROW(read_settings(fs));
   EXPECT_EQ(failure_of([&] { find_area_list(TextReader::open(fs, kConfigFileName)); }),
@@ -284,7 +308,7 @@ TEST(Settings, ShortOrMissingFilesFail) {
 
 // The utility's load keeps values as they stand and survives a short file.
 TEST(Settings, PartReadForTheUtilityKeepsRawValues) {
-  std::vector<std::string> lines = kWorkedExample;
+  std::vector<std::string> lines = kTypicalConfig;
   lines[3] = "c:\\tbav\\";  // lower case, trailing backslash
   TextReader full(crlf_lines(lines));
   SettingsPart part = read_settings_part(full);

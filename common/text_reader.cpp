@@ -1,9 +1,5 @@
 #include "common/text_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,29 +16,6 @@ constexpr char kLf = '\n';
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
 constexpr char kCtrlZ = 26;
-
-// The whole content of the host file at `host_path`. Throws DosError with
-// the description of the failing call's errno.
-std::string read_host_file(const std::string& host_path) {
-  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw DosError(describe_errno(errno));
-  std::string contents;
-  char chunk[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got > 0) {
-      contents.append(chunk, static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      break;
-    } else if (errno != EINTR) {
-      int err = errno;
-      ::close(fd);
-      throw DosError(describe_errno(err));
-    }
-  }
-  ::close(fd);
-  return contents;
-}
 
 // The value of the unsigned decimal `number` that single precision cannot
 // hold: its largest magnitude for an overflow, 0 for an underflow.
@@ -98,11 +71,7 @@ TextReader::TextReader(std::string contents) : data_(std::move(contents)) {
 }
 
 TextReader TextReader::open(FileSystem& fs, std::string_view name) {
-  return open_host(fs.path_to_read(name));
-}
-
-TextReader TextReader::open_host(const std::string& host_path) {
-  return TextReader(read_host_file(host_path));
+  return TextReader(fs.open_for_reading(name)->read_rest());
 }
 
 bool TextReader::at_end() const { return pos_ >= data_.size(); }

@@ -18,11 +18,9 @@ class TextReader {
   explicit TextReader(std::string contents);
 
   // "open for reading" of the DOS name `name`: reading starts at the first
-  // character. Throws DosError(kFileNotFound / kPathNotFound).
+  // character. Throws DosError(kFileNotFound / kPathNotFound) as
+  // FileSystem::open_for_reading, and the failures of reading.
   static TextReader open(FileSystem& fs, std::string_view name);
-
-  // The same for a host path (the activity log, tests).
-  static TextReader open_host(const std::string& host_path);
 
   // The field reader: one item. Throws DosError(kInputPastEnd) when no
   // character other than blanks is left.
@@ -34,6 +32,12 @@ class TextReader {
 
   // True when no character is left to read before the end of the file.
   bool at_end() const;
+
+  // The file's text as the reader sees it (up to the first Ctrl-Z), and the
+  // part of it that the reads so far have consumed: a program that must
+  // keep some lines exactly as they stand copies them from here.
+  const std::string& text() const { return data_; }
+  std::string_view text_read() const { return std::string_view(data_).substr(0, pos_); }
 
  private:
   void skip_blanks();

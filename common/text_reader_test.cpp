@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/dos_error.h"
-#include "common/temp_dir_file_system.h"
+#include "common/memory_file_system.h"
 #include "common/text_testing.h"
 
 namespace dromlex {
@@ -92,6 +92,16 @@ TEST(FieldReader, AtEndTurnsTrueAfterTheLastLineEnd) {
   EXPECT_TRUE(reader.at_end());
 }
 
+TEST(FieldReader, TextReadEndsAfterTheLastItemAndItsLineEnd) {
+  TextReader reader("  a, b\r\nc\r\n\x1a" "d\r\n");
+  EXPECT_EQ(reader.text(), "  a, b\r\nc\r\n");
+  EXPECT_EQ(reader.text_read(), "");
+  reader.read_item();
+  EXPECT_EQ(reader.text_read(), "  a,");
+  reader.read_item();
+  EXPECT_EQ(reader.text_read(), "  a, b\r\n");
+}
+
 // Every byte but those the reader gives a meaning (CR, LF, Ctrl-Z, comma,
 // and a quote, a blank or a tab at the start) comes back unchanged; inside
 // quotes the comma, CR and LF do as well.
@@ -148,9 +158,8 @@ TEST(FieldReader, MixesItemsAndNumbers) {
 }
 
 TEST(TextReaderOpen, ReadsThroughTheFileSystem) {
-  TempDir dir;
-  TempDirFileSystem fs(dir);
-  dir.write("LIST.TXT", "one\r\ntwo\r\n");
+  MemoryFileSystem fs;
+  fs.put("LIST.TXT", "one\r\ntwo\r\n");
   TextReader reader = TextReader::open(fs, "LIST.TXT");
   EXPECT_EQ(reader.read_item(), "one");
   EXPECT_EQ(reader.read_item(), "two");
@@ -158,20 +167,12 @@ TEST(TextReaderOpen, ReadsThroughTheFileSystem) {
   EXPECT_EQ(failure_of([&] { TextReader::open(fs, "MISSING.TXT"); }), kFileNotFound);
 }
 
-TEST(TextReaderOpen, HostFailuresCarryTheDosDescription) {
-  TempDir dir;
-  dir.write("FILE", "x");
-  EXPECT_EQ(failure_of([&] { TextReader::open_host(dir.file("NONE")); }), kFileNotFound);
-  EXPECT_EQ(failure_of([&] { TextReader::open_host(dir.file("FILE/X")); }), kPathNotFound);
-  EXPECT_EQ(failure_of([&] { TextReader::open_host(dir.path()); }), kAccessDenied);
-}
-
 TEST(TextReaderOpen, ReadsLargeFilesWhole) {
-  TempDir dir;
+  MemoryFileSystem fs;
   std::string big;
   for (int i = 0; i < 100000; ++i) big += "LINE" + std::to_string(i) + "\r\n";
-  dir.write("BIG", big);
-  TextReader reader = TextReader::open_host(dir.file("BIG"));
+  fs.put("BIG", big);
+  TextReader reader = TextReader::open(fs, "BIG");
   int count = 0;
   std::string last;
   while (!reader.at_end()) last = reader.read_item(), ++count;

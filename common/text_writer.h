@@ -2,6 +2,7 @@
 // Writing DOS text files: lines ended by CR LF, text written unchanged,
 // nothing quoted or escaped, no end-of-file character.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,13 +19,16 @@ class TextWriter {
   // character). Throws DosError(kPathNotFound) when the directory does not
   // exist, kAccessDenied when the file may not be written.
   static TextWriter open(FileSystem& fs, std::string_view name, Mode mode);
-  static TextWriter open_host(const std::string& host_path, Mode mode);
+  // Text into `file` (from FileSystem::open_for_replacing, for instance).
+  explicit TextWriter(std::unique_ptr<FileWriter> file);
 
   TextWriter(TextWriter&& other) noexcept;
   TextWriter& operator=(TextWriter&& other) noexcept;
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
-  ~TextWriter();  // closes without reporting; call close() to learn of failures
+  // Closes without reporting; call close() to learn of failures. A
+  // replacement (FileSystem::open_for_replacing) takes effect only by close().
+  ~TextWriter();
 
   // The text's characters, then CR LF. Throws DosError(kDiskFull).
   void write_line(std::string_view text);
@@ -35,14 +39,12 @@ class TextWriter {
   void close();
 
  private:
-  explicit TextWriter(int fd);
   // Hands the buffer to the file; throws DosError (kDiskFull when the disk
   // is full). The buffer is empty afterwards either way.
   void flush();
-  void flush_to(int fd);
   // Flushes and closes, ignoring failures (destructor, move assignment).
   void discard_close() noexcept;
-  int fd_ = -1;
+  std::unique_ptr<FileWriter> file_;
   std::string buffer_;
 };
 

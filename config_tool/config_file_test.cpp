@@ -10,21 +10,6 @@
 namespace dromlex {
 namespace {
 
-// Refuses to create the file `refused` (any other name works as usual).
-class RefusingFileSystem : public TempDirFileSystem {
- public:
-  RefusingFileSystem(const TempDir& dir, std::string refused, const char* failure)
-      : TempDirFileSystem(dir), refused_(std::move(refused)), failure_(failure) {}
-  std::string path_to_write(std::string_view name) override {
-    if (name == refused_) throw DosError(failure_);
-    return TempDirFileSystem::path_to_write(name);
-  }
-
- private:
-  std::string refused_;
-  const char* failure_;
-};
-
 TEST(ConfigFile, WritesTheLinesAndDeletesTheScratchFilesAfterwards) {
   TempDir dir;
   TempDirFileSystem fs(dir);

@@ -11,16 +11,6 @@
 namespace dromlex {
 namespace {
 
-// A row of the expected page from column 1: its characters, and the
-// foreground of each cell as a hex digit. Both are padded to 80 columns,
-// the text with blanks and the colours with green (2), the colour that the
-// page is cleared in.
-struct ExpectedRow {
-  int row;
-  std::string text;
-  std::string colours = "";
-};
-
 class HelpPagesTest : public ::testing::Test {
  protected:
   // Shows a page through `show` with one key waiting and hands back the
@@ -35,17 +25,11 @@ class HelpPagesTest : public ::testing::Test {
     return keyboard.shots().empty() ? Screen() : keyboard.shots().back();
   }
 
+  // The page's cells; blanks are green (2), the colour the page is cleared
+  // in, and every background is black.
   static void expect_page(const Screen& shown, const std::vector<ExpectedRow>& rows) {
+    expect_screen(shown, rows, '2');
     for (int row = 1; row <= Screen::kRows; ++row) {
-      std::string text(Screen::kCols, ' ');
-      std::string colours(Screen::kCols, '2');
-      for (const ExpectedRow& expected : rows) {
-        if (expected.row != row) continue;
-        text.replace(0, expected.text.size(), expected.text);
-        colours.replace(0, expected.colours.size(), expected.colours);
-      }
-      EXPECT_EQ(shown.text(row, 1, Screen::kCols), text) << "row " << row;
-      EXPECT_EQ(foregrounds(shown, row), colours) << "row " << row;
       EXPECT_EQ(backgrounds(shown, row), std::string(Screen::kCols, '0')) << "row " << row;
     }
   }

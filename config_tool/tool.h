@@ -1,13 +1,15 @@
 #pragma once
 // What every screen of dromcfg works with: the files of the current
 // directory, the command interpreter (for the DOS shell), the screen and the
-// keyboard, and the two notices that the main menu shows once. Screens take
-// it by reference and return the screen that follows.
+// keyboard, the two notices that the main menu shows once, and the area
+// editor's entry values. Screens take it by reference and return the screen
+// that follows.
 
 #include "common/command_runner.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
 #include "common/screen.h"
+#include "common/settings.h"
 
 namespace dromlex {
 
@@ -36,6 +38,10 @@ struct Tool {
   Screen& screen;
   Keyboard& keyboard;
   MenuNotices notices;
+  // The area list editor's entry values: the entry being added (or the one
+  // the remove dialogue shows). They live for the whole run, so values typed
+  // into a form that was left unconfirmed are there when it opens again.
+  AreaEntry area_values;
 };
 
 }  // namespace dromlex

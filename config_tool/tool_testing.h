@@ -3,13 +3,16 @@
 // in-memory screen that counts beeps, a keyboard that keeps a copy of the
 // screen at every wait, and a command interpreter that records its lines.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/screen_testing.h"
+#include "common/dos_error.h"
 #include "common/temp_dir_file_system.h"
 #include "config_tool/tool.h"
+#include "tests/kit/recording_renderer.h"
+#include "tests/kit/screen_testing.h"
 
 namespace dromlex {
 
@@ -30,12 +33,51 @@ inline std::vector<std::string> rows_of(const Screen& screen) {
   return rows;
 }
 
+// A row of an expected screen from column 1: its characters, and the
+// foreground of each cell as a hex digit (see foregrounds()).
+struct ExpectedRow {
+  int row;
+  std::string text;
+  std::string colours = "";
+};
+
+// Compares every cell of `shown` with `rows`, each padded to 80 columns
+// with blanks in the foreground `blank_colour`; rows not listed are blank.
+inline void expect_screen(const Screen& shown, const std::vector<ExpectedRow>& rows, char blank_colour) {
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    std::string text(Screen::kCols, ' ');
+    std::string colours(Screen::kCols, blank_colour);
+    for (const ExpectedRow& expected : rows) {
+      if (expected.row != row) continue;
+      text.replace(0, expected.text.size(), expected.text);
+      colours.replace(0, expected.colours.size(), expected.colours);
+    }
+    EXPECT_EQ(shown.text(row, 1, Screen::kCols), text) << "row " << row;
+    EXPECT_EQ(foregrounds(shown, row), colours) << "row " << row;
+  }
+}
+
+// Runs a screen until it waits for a key that the keyboard's script does
+// not have; true when that is how it ended (not a DosError or another
+// failure, and not a return).
+template <typename Run>
+bool runs_out_of_keys(ScriptedKeyboard& keyboard, Run run) {
+  try {
+    run();
+  } catch (const DosError&) {
+    return false;
+  } catch (const std::runtime_error&) {
+    return keyboard.used_up();
+  }
+  return false;
+}
+
 struct TestTool {
   TempDir dir;
-  TempDirFileSystem fs{dir};
+  RefusingFileSystem fs{dir};
   RecordingShell shell;
   Screen screen;
-  BeepCounter beeps{screen};
+  testing::RecordingRenderer beeps{screen};
   SnapshotKeyboard keyboard{screen};
   Tool tool{fs, shell, screen, keyboard};
 };

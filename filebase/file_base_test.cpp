@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
 namespace {

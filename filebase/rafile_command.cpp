@@ -25,7 +25,9 @@ constexpr const char* kUsage =
     "Usage: rafile import AREA LIST [/UNAME]   enter the files of LIST in area AREA\r\n"
     "       rafile kill NAME AREA              remove NAME (wildcards allowed) from\r\n"
     "                                          area AREA and from disk\r\n"
-    "       rafile list [AREA]                 print the file base as FILES.BBS\r\n";
+    "       rafile list [AREA]                 print the file base as FILES.BBS\r\n"
+    "       rafile --help | --version\r\n"
+    "The file base is FILEBASE.DB in the current directory.\r\n";
 
 // Bad input: the message is shown and nothing changes.
 class BadInput : public std::runtime_error {

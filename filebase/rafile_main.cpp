@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/dos_error.h"
+#include "common/program_info.h"
+#include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
 #include "filebase/rafile_command.h"
 
@@ -31,9 +33,10 @@ std::vector<std::string> dos_arguments(int argc, char** argv) {
 
 // The drives from the environment. Outside them only the usage can be
 // shown, which needs no drive: the host root then serves as drive C.
-dromlex::DosFileSystem file_system(const std::vector<std::string>& args) {
+dromlex::DosFileSystem file_system(const std::vector<std::string>& args,
+                                   dromlex::DirectoryIndex& index) {
   try {
-    return dromlex::DosFileSystem::from_environment();
+    return dromlex::DosFileSystem::from_environment(&index);
   } catch (const dromlex::DosError&) {
     if (args.size() > 1 && dromlex::rafile_asks_for_usage(args[1])) return dromlex::DosFileSystem("");
     throw;
@@ -43,9 +46,14 @@ dromlex::DosFileSystem file_system(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (dromlex::info_request(argc, argv) == dromlex::InfoRequest::version) {
+    write_all(stdout, dromlex::version_text("rafile"));
+    return 0;
+  }
   try {
     std::vector<std::string> args = dos_arguments(argc, argv);
-    dromlex::DosFileSystem fs = file_system(args);
+    dromlex::DirectoryIndex index;
+    dromlex::DosFileSystem fs = file_system(args, index);
     dromlex::InProcessCall call{args, fs, {}, {}, {}};
     int status = dromlex::run_rafile(call);
     write_all(stdout, call.output);

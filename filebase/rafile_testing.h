@@ -3,16 +3,13 @@
 // start directory C:\BBS (where FILEBASE.DB lies) and the area directory
 // C:\FILES\GAMES, and rafile run in process on command lines split at blanks.
 
-#include <sys/stat.h>
-#include <sys/time.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/temp_dir_file_system.h"
 #include "dos/fs/dos_file_system.h"
 #include "filebase/rafile_command.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
 
@@ -25,10 +22,7 @@ struct RafileResult {
 class RafileBoard {
  public:
   RafileBoard() : fs_("C=" + dir_.path()) {
-    mkdir(dir_.file("BBS").c_str(), 0755);
-    mkdir(dir_.file("FILES").c_str(), 0755);
-    mkdir(dir_.file("FILES/GAMES").c_str(), 0755);
-    mkdir(dir_.file("FILES/UTILS").c_str(), 0755);
+    for (const char* dir : {"BBS", "FILES/GAMES", "FILES/UTILS"}) dir_.make_dirs(dir);
     fs_.set_current_from_host(dir_.file("BBS"));
   }
 
@@ -44,13 +38,9 @@ class RafileBoard {
   // Writes the board file `relative` (host path below the root), dated `date`.
   void write(const std::string& relative, const std::string& bytes, std::time_t date = 1600000000) {
     dir_.write(relative, bytes);
-    struct timeval times[2] = {{date, 0}, {date, 0}};
-    utimes(dir_.file(relative).c_str(), times);
+    dir_.set_date(relative, date);
   }
-  bool exists(const std::string& relative) const {
-    struct stat info;
-    return stat(dir_.file(relative).c_str(), &info) == 0;
-  }
+  bool exists(const std::string& relative) const { return dir_.exists(relative); }
   std::string host(const std::string& relative) const { return dir_.file(relative); }
   std::string base_path() const { return dir_.file("BBS/FILEBASE.DB"); }
   std::string list() { return run("rafile list").output; }

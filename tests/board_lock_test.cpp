@@ -18,35 +18,20 @@
 #include <gtest/gtest.h>
 
 #include "dos/fs/directory_lock.h"
-#include "tests/test_board.h"
+#include "tests/kit/expected_log.h"
+#include "tests/kit/test_board.h"
 
 namespace dromlex::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
 using std::chrono::milliseconds;
 
-const Lines kStart = {"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up."};
-const std::string kDeleteMode = "hh:mm:ss  !! DELETE MODE: Files and .TICs are deleted after processing.";
-const std::string kNotScanned = "hh:mm:ss  !! Processed files are -not- being scanned for viruses!";
+const Lines kStart = start_lines();
+const std::string kDeleteMode = mode_line("DELETE");
+const std::string kNotScanned = not_scanned_line();
 
-Lines summary(const char* processed, const char* bytes) {
-  return {"hh:mm:ss  !! Process Successfully Completed.",
-          std::string("                 Number of Tics Processed....:  ") + processed + " ",
-          "                 Bad Tics Processed..........:  0 ",
-          "                 NodeDiffs Processed.........:  0 ",
-          "                 Tics Reported Virus Infected:  0 ",
-          std::string("                 ") + processed + " File(s) Moved/Copied, Totaling " + bytes +
-              " bytes.",
-          " ",
-          " "};
-}
-
-Lines join(std::initializer_list<Lines> parts) {
-  Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+// The summary of a run that placed each TIC's file.
+Lines summary_of_placed(int placed, long bytes) { return summary({placed, 0, 0, 0, placed, bytes}); }
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path);
@@ -108,8 +93,8 @@ class BoardLockRun : public ::testing::Test {
   }
 
   const Lines kThreeTics =
-      join({kStart, {kDeleteMode, kNotScanned, kNotScanned, kNotScanned}, summary("3", "12")});
-  const Lines kNoTics = join({kStart, {kDeleteMode}, summary("0", "0")});
+      join({kStart, {kDeleteMode, kNotScanned, kNotScanned, kNotScanned}, summary_of_placed(3, 12)});
+  const Lines kNoTics = join({kStart, {kDeleteMode}, summary_of_placed(0, 0)});
   TestBoard board;
 };
 
@@ -161,6 +146,19 @@ TEST_F(BoardLockRun, GivesUpWhenTheBoardStaysHeld) {
                             " is still in use after 1 second; giving up\n");
   EXPECT_FALSE(board.exists("C:\\LOGS\\RUN.LOG"));
   EXPECT_EQ(board.list("C:\\IN").size(), 6u) << "the inbound is untouched";
+}
+
+// Help and the usage screen touch no board, so they never wait for one.
+TEST_F(BoardLockRun, HelpAndOptionsNeedNoTurn) {
+  DirectoryLock holder(board.host("C:\\BBS"));
+  ASSERT_TRUE(holder.acquire(milliseconds(0), nullptr));
+  for (const auto& [args, status] : {std::pair{Lines{"--help"}, 0}, std::pair{Lines{"-x"}, 2},
+                                     std::pair{Lines{"C:\\LOGS\\RUN.LOG", "--now"}, 2}}) {
+    const TestBoard::Result result = board.run("dromlex", args, "C:\\BBS", {{"DROMLEX_LOCK_WAIT", "30"}}, 10);
+    EXPECT_EQ(result.exit_code, status) << args[0];
+    EXPECT_EQ(result.err.find("waiting"), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(board.exists("C:\\LOGS\\RUN.LOG"));
 }
 
 // The killed run's utility lives on, but the lock went with the run.

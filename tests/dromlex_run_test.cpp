@@ -8,43 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_archives.h"
-#include "tests/test_board.h"
+#include "tests/kit/expected_log.h"
+#include "tests/kit/test_archives.h"
+#include "tests/kit/test_board.h"
 
 namespace dromlex::testing {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-const Lines kStart = {"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up."};
-const std::string kCopyMode =
-    "hh:mm:ss  !! COPY MODE: Files/.TICs stay in inbound directory after processing.";
-const std::string kDeleteMode = "hh:mm:ss  !! DELETE MODE: Files and .TICs are deleted after processing.";
+const Lines kStart = start_lines();
+const std::string kCopyMode = mode_line("COPY");
+const std::string kDeleteMode = mode_line("DELETE");
 const std::string kNoConfig =
     "hh:mm:ss  ?? Dromlex.Cfg was not found in the current directory. Execution halted.";
-
-// The summary block with the numbers as format_number prints them.
-Lines summary(const char* processed, const char* placed, const char* bytes, const char* bad = "0") {
-  return {
-      "hh:mm:ss  !! Process Successfully Completed.",
-      std::string("                 Number of Tics Processed....:  ") + processed + " ",
-      std::string("                 Bad Tics Processed..........:  ") + bad + " ",
-      "                 NodeDiffs Processed.........:  0 ",
-      "                 Tics Reported Virus Infected:  0 ",
-      std::string("                 ") + placed + " File(s) Moved/Copied, Totaling " + bytes + " bytes.",
-      " ",
-      " ",
-  };
-}
-
-const Lines kEmptySummary = summary("0", "0", "0");
-const std::string kNotScanned = "hh:mm:ss  !! Processed files are -not- being scanned for viruses!";
-
-Lines join(std::initializer_list<Lines> parts) {
-  Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+const Lines kEmptySummary = summary({});
+const std::string kNotScanned = not_scanned_line();
 
 // A board with C:\BBS (DROMLEX.CFG, start directory), C:\IN and C:\LOGS.
 class DromlexRun : public ::testing::Test {
@@ -99,16 +76,20 @@ TEST_F(DromlexRun, AnyOtherFileModeIsCopyMode) {
   EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
 }
 
+// No log path, or an option in its place ("-" never begins a DOS path):
+// the usage screen, and neither the board nor a log is touched.
 TEST_F(DromlexRun, WithoutLogPathShowsUsageAndWritesNothing) {
   board.write_config("C:\\BBS", basic_settings());
-  for (const Lines& args : {Lines{}, Lines{"   "}, Lines{"", ""}}) {
+  board.write_lines("C:\\IN\\A.TIC", {"Area X"});
+  for (const Lines& args : {Lines{}, Lines{"   "}, Lines{"", ""}, Lines{"-x"}, Lines{"--help", "x"},
+                            Lines{"--HELP"}, Lines{"C:\\LOGS\\RUN.LOG", "--verbose"}}) {
     const auto result = run(args);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(result.err.find("Error on Command Line ..."), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("(Example) Dromlex setup"), std::string::npos);
   }
   EXPECT_EQ(board.list("C:\\LOGS"), Lines{});
-  EXPECT_EQ(board.list("C:\\IN"), Lines{});
+  EXPECT_EQ(board.list("C:\\IN"), Lines{"A.TIC"});
   EXPECT_EQ(board.list("C:\\BBS"), Lines{"DROMLEX.CFG"});
 }
 
@@ -221,7 +202,7 @@ TEST_F(DromlexRun, EachDialectAtEachLogLevel) {
         want.push_back(std::string("hh:mm:ss  %% Copying ") + tic.file + " to C:\\FILES\\" + tic.area + ".");
       }
     }
-    want = join({want, summary("4", "4", "400")});
+    want = join({want, summary({4, 0, 0, 0, 4, 400})});
     EXPECT_EQ(log(), want);
     EXPECT_EQ(board.list("C:\\IN"), (Lines{"ANEWUTIL.TIC", "ARCVIEW2.ZIP", "BGAMES.TIC", "GAMES.ZIP",
                                            "NEWUTIL.ZIP", "NODEDIFF.A45", "TNODEDIF.TIC", "TUTILS.TIC"}));
@@ -273,7 +254,7 @@ TEST_F(DromlexRun, UnreadableTicsAreSetAsideAndTheRunGoesOn) {
     const Lines set_aside = directory ? Lines{entry + " Could not rename " + listed + " to " + bad +
                                               "; it stays as it is."}
                                       : Lines{entry, "               Renamed " + listed + " to " + bad + "."};
-    EXPECT_EQ(log(), join({kStart, {kCopyMode}, set_aside, {kNotScanned}, summary("1", "1", "3", "1")}));
+    EXPECT_EQ(log(), join({kStart, {kCopyMode}, set_aside, {kNotScanned}, summary({1, 1, 0, 0, 1, 3})}));
     EXPECT_EQ(board.exists(path), directory);
     EXPECT_EQ(board.exists("C:\\IN\\" + tic + ".BAD"), !directory);
     EXPECT_TRUE(board.exists("C:\\IN\\ZLATER.TIC"));
@@ -309,7 +290,7 @@ TEST_F(DromlexRun, EarlyEndRestoresCopiedTicsAndSkipsTheUtilities) {
                          {kCopyMode, "hh:mm:ss  ?? TBScan.Exe reported a critical error! ",
                           "               This usually means the scanner couldn't find a needed file.",
                           "                 Execution halted."},
-                         summary("2", "1", "3")}));
+                         summary({2, 0, 0, 0, 1, 3})}));
   EXPECT_EQ(board.list("C:\\IN"), (Lines{"A.ZIP", "B1.TIC", "B2.TIC", "F"}));
   EXPECT_FALSE(board.exists("C:\\UTIL\\RAN.TXT"));
   expect_tidy();
@@ -324,7 +305,7 @@ TEST_F(DromlexRun, HugeAndBinaryTicsNeitherCrashNorHang) {
   board.write_file("C:\\IN\\BHUGE.TIC", "File F.ZIP\r\nDesc " + std::string(10 << 20, 'x') +
                                            "\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
   EXPECT_EQ(run().exit_code, 0);
-  EXPECT_EQ(log(), join({kStart, {kCopyMode, kNotScanned}, summary("1", "1", "1")}));
+  EXPECT_EQ(log(), join({kStart, {kCopyMode, kNotScanned}, summary({1, 0, 0, 0, 1, 1})}));
   std::filesystem::remove(board.host("C:\\IN\\BHUGE.TIC"));
   std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
 
@@ -360,7 +341,7 @@ TEST_F(DromlexRun, InboundOnAnotherDrive) {
                           "hh:mm:ss  ** Processing BONE    .TIC (Filemgr GAMMA/0.31)",
                           "              File:  F", "              Size:  5 ", "              Desc:  d",
                           "              From:  1", kNotScanned, "hh:mm:ss  %% Copying F to C:\\FILES\\A."},
-                         summary("1", "1", "5", "1")}));
+                         summary({1, 1, 0, 0, 1, 5})}));
   EXPECT_EQ(board.list("D:\\FD\\IN"), (Lines{"AMISS.BIC", "BONE.TIC", "F"}));
   EXPECT_EQ(board.list("C:\\FILES\\A"), Lines{"F"});
   EXPECT_EQ(board.capture_files(), Lines{});

@@ -7,16 +7,10 @@
 
 #include <filesystem>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
-namespace dromlex {
+namespace dromlex::testing {
 namespace {
-
-using testing::Archiver;
-using testing::ArchiveBoard;
-using testing::Lines;
-using testing::Member;
-using testing::operator+;
 
 const Member kReadme = {"README.TXT", "Read me\r\n", ""};
 const std::string kDiz = "Great game, version 2\r\nby me\r\n";
@@ -29,8 +23,8 @@ TEST(FileIdDiz, EachArchiveKindWithAndWithoutADescription) {
   make_archive(b.board, Archiver::arj, "C:\\IN\\ARJDIZ.ARJ", {diz, kReadme});
   make_archive(b.board, Archiver::arj, "C:\\IN\\ARJNONE.ARJ", {kReadme});
   make_archive(b.board, Archiver::arj, "C:\\IN\\SDNDIZ.SDN", {kReadme, {"file_id.diz", kDiz, ""}});
-  write_stored_lzh(b.board, "C:\\IN\\LZHDIZ.LZH", {kReadme, {"File_Id.Diz", kDiz, ""}});
-  write_stored_lzh(b.board, "C:\\IN\\LZHNONE.LZH", {kReadme});
+  b.board.write_file("C:\\IN\\LZHDIZ.LZH", stored_lzh({kReadme, {"File_Id.Diz", kDiz, ""}}));
+  b.board.write_file("C:\\IN\\LZHNONE.LZH", stored_lzh({kReadme}));
   // Not unpacked: an ARC (no extraction kind). DOS names have no case, so a
   // lower-case extension is unpacked like any other.
   make_archive(b.board, Archiver::arc, "C:\\IN\\ARCDIZ.ARC", {diz});
@@ -124,18 +118,16 @@ TEST(FileIdDiz, HostileAndBrokenArchivesStayInsideTheScratchDirectory) {
   ArchiveBoard b;
   b.board.write_file("C:\\SECRET.TXT", "Secret words");
   b.board.write_file("C:\\IN\\SECRET.TXT", "Inbound secret");
-  write_stored_zip(b.board, "C:\\IN\\ESCAPE.ZIP",
-                   {{"../../ESCAPED1.TXT", "out", ""},
+  b.board.write_file("C:\\IN\\ESCAPE.ZIP", stored_zip({{"../../ESCAPED1.TXT", "out", ""},
                     {"/ESCAPED2.TXT", "out", ""},
                     {"..\\..\\ESCAPED3.TXT", "out", ""},
                     {"LINK.TXT", "", "../../SECRET.TXT"},
-                    {"File_Id.Diz", "", "../SECRET.TXT"}});
-  write_stored_lzh(b.board, "C:\\IN\\ESCAPE.LZH",
-                   {{"../../ESCAPED4.TXT", "out", ""}, {"File_Id.Diz", "", "/etc/passwd"}});
-  write_stored_zip(b.board, "C:\\IN\\DIRDIZ.ZIP", {{"File_Id.Diz/", "", ""}, {"File_Id.Diz/inner.txt", "x", ""}});
+                    {"File_Id.Diz", "", "../SECRET.TXT"}}));
+  b.board.write_file("C:\\IN\\ESCAPE.LZH", stored_lzh({{"../../ESCAPED4.TXT", "out", ""}, {"File_Id.Diz", "", "/etc/passwd"}}));
+  b.board.write_file("C:\\IN\\DIRDIZ.ZIP", stored_zip({{"File_Id.Diz/", "", ""}, {"File_Id.Diz/inner.txt", "x", ""}}));
   b.board.write_file("C:\\IN\\EMPTY.ZIP", "");
   b.board.write_file("C:\\IN\\CORRUPT.ARJ", std::string("\x60\xEA garbage that is no archive", 29));
-  write_stored_zip(b.board, "C:\\IN\\LONGNAME.ZIP", {{"a-long-member-name.text", "x", ""}, kReadme});
+  b.board.write_file("C:\\IN\\LONGNAME.ZIP", stored_zip({{"a-long-member-name.text", "x", ""}, kReadme}));
   const Lines names = {"ESCAPE.ZIP", "ESCAPE.LZH", "DIRDIZ.ZIP", "EMPTY.ZIP", "CORRUPT.ARJ", "LONGNAME.ZIP"};
   for (std::size_t i = 0; i < names.size(); ++i) {
     b.add_tic("B000000" + std::to_string(i + 1) + ".TIC", names[i], "Own " + names[i]);
@@ -161,4 +153,4 @@ TEST(FileIdDiz, HostileAndBrokenArchivesStayInsideTheScratchDirectory) {
 }
 
 }  // namespace
-}  // namespace dromlex
+}  // namespace dromlex::testing

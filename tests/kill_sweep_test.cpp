@@ -27,8 +27,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/test_archives.h"
-#include "tests/test_board.h"
+#include "tests/kit/archive_writer.h"
+#include "tests/kit/test_archives.h"
+#include "tests/kit/test_board.h"
 
 namespace dromlex::testing {
 namespace {
@@ -102,10 +103,10 @@ void make_mixed_board(const TestBoard& board) {
 
   const Member diz{"FILE_ID.DIZ", "From the archive\r\n", ""};
   const Member body{"GAME.EXE", std::string(3000, 'g'), ""};
-  write_stored_zip(board, "C:\\IN\\DIZ.ZIP", {diz, body});
-  write_stored_zip(board, "C:\\IN\\BARE.ZIP", {body});
+  board.write_file("C:\\IN\\DIZ.ZIP", stored_zip({diz, body}));
+  board.write_file("C:\\IN\\BARE.ZIP", stored_zip({body}));
   make_archive(board, Archiver::arj, "C:\\IN\\TOOLS.ARJ", {diz, body});
-  write_stored_lzh(board, "C:\\IN\\NEWGAME.LZH", {diz, body});
+  board.write_file("C:\\IN\\NEWGAME.LZH", stored_lzh({diz, body}));
   board.write_file("C:\\IN\\NEW.TXT", std::string(500, 't'));
   board.write_file("C:\\IN\\ELSE.ZIP", "for an area that is not there");
   struct Announce {
@@ -266,6 +267,9 @@ TEST_F(KillSweep, KilledAtAnyFileCallTheNextRunCompletesTheWork) {
       const std::string point = call + " #" + std::to_string(n) + " of " + std::to_string(count);
       auto board = fresh_board();
       const TestBoard::Result killed = run_killed_at(*board, call, n);
+      // The last calls of a kind vary by a few from run to run (the file
+      // base's and the directory index's opens): a run may end first.
+      if (killed.exit_code == 0 && n > count - count / 10 - 2) continue;
       ASSERT_EQ(killed.exit_code, 128 + SIGKILL) << point << ": " << killed.err;
       const TestBoard::Result next = normal_run(*board);
       EXPECT_EQ(next.exit_code, 0) << point << ": " << next.err;

@@ -4,15 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
-namespace dromlex {
+namespace dromlex::testing {
 namespace {
-
-using testing::Archiver;
-using testing::ArchiveBoard;
-using testing::Lines;
-using testing::operator+;
 
 struct NodeDiffCase {
   const char* archiver;  // nodediff_archiver
@@ -124,4 +119,4 @@ TEST(NodeDiff, OrdinaryFilesWhenNotEnabledOrWithoutKnownUnpacker) {
 }
 
 }  // namespace
-}  // namespace dromlex
+}  // namespace dromlex::testing

@@ -16,60 +16,18 @@
 #include <gtest/gtest.h>
 
 #include "common/number_format.h"
-#include "tests/test_board.h"
+#include "tests/kit/expected_log.h"
+#include "tests/kit/test_board.h"
 
 namespace dromlex {
 namespace {
 
-using testing::mask_times;
-using testing::TestBoard;
-using Lines = std::vector<std::string>;
-
-constexpr const char* kCopyMode =
-    "hh:mm:ss  !! COPY MODE: Files/.TICs stay in inbound directory after processing.";
-constexpr const char* kDeleteMode =
-    "hh:mm:ss  !! DELETE MODE: Files and .TICs are deleted after processing.";
-constexpr const char* kNotScanned = "hh:mm:ss  !! Processed files are -not- being scanned for viruses!";
-
-struct Totals {
-  int processed = 0;
-  int bad = 0;
-  int placed = 0;
-  long bytes = 0;
-};
-
-// The whole log of one run: its opening, `body`, the summary.
-Lines run_log(const char* mode_line, const Lines& body, const Totals& t) {
-  Lines log = {"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up.", mode_line};
-  log.insert(log.end(), body.begin(), body.end());
-  Lines summary = {
-      "hh:mm:ss  !! Process Successfully Completed.",
-      "                 Number of Tics Processed....: " + format_number(t.processed),
-      "                 Bad Tics Processed..........: " + format_number(t.bad),
-      "                 NodeDiffs Processed.........:  0 ",
-      "                 Tics Reported Virus Infected:  0 ",
-      "                " + format_number(t.placed) + "File(s) Moved/Copied, Totaling" +
-          format_number(static_cast<float>(t.bytes)) + "bytes.",
-      " ",
-      " "};
-  log.insert(log.end(), summary.begin(), summary.end());
-  return log;
-}
+using namespace testing;
 
 // The level-2 lines of a FileMgr TIC that reaches its area: processing line,
 // detail block and the not-scanned notice.
 Lines opening(const std::string& tic, const std::string& file, long size, const std::string& desc) {
-  return {"hh:mm:ss  ** Processing " + tic + " (Filemgr GAMMA/0.31)",
-          "              File:  " + file,
-          "              Size: " + format_number(static_cast<float>(size)),
-          "              Desc:  " + desc,
-          "              From:  2:2/0",
-          kNotScanned};
-}
-
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+  return tic_opening(tic, file, size, desc) + Lines{not_scanned_line()};
 }
 
 class PipelineTest : public ::testing::Test {
@@ -130,13 +88,13 @@ TEST_F(PipelineTest, DeleteModeImportsAndKillsAPlainReplacedFile) {
   add_file("C:\\IN\\NEW.ZIP", 1234);
   add_tic("B0000001.TIC", "NEW.ZIP", "games", "Great game", "OLD.ZIP");
   EXPECT_EQ(run().exit_code, 0);
-  EXPECT_EQ(log(), run_log(kDeleteMode,
+  EXPECT_EQ(log(), whole_log("DELETE",
                            opening("B0000001.TIC", "NEW.ZIP", 1234, "Great game") +
                                Lines{"hh:mm:ss  %% Moving NEW.ZIP to C:\\FILES\\GAMES.",
                                      "hh:mm:ss  $$ Importing NEW.ZIP to your RemoteAccess filebase.",
                                      "               Area.......:  1",
                                      "hh:mm:ss  $$ Killing file OLD.ZIP using Rafile.Exe."},
-                           {1, 0, 1, 1234}));
+                           {1, 0, 0, 0, 1, 1234}));
   EXPECT_EQ(board_.list("C:\\IN"), Lines{});
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{"NEW.ZIP"});
   EXPECT_EQ(file_base("1"), "NEW.ZIP      Great game\r\n");
@@ -168,14 +126,14 @@ TEST_F(PipelineTest, CopyModeImportsWithUploaderAndKillsByPattern) {
   add_file("C:\\IN\\124.ZIP", 99);
   add_tic("B0000002.TIC", "124.ZIP", "GAMES", "New release", "123.*");
   EXPECT_EQ(run({{"DOS_VERSION", "6"}}).exit_code, 0);
-  EXPECT_EQ(log(), run_log(kCopyMode,
+  EXPECT_EQ(log(), whole_log("COPY",
                            opening("B0000002.TIC", "124.ZIP", 99, "New release") +
                                Lines{"hh:mm:ss  %% Copying 124.ZIP to C:\\FILES\\GAMES.",
                                      "hh:mm:ss  $$ Importing 124.ZIP to your RemoteAccess filebase.",
                                      "               Area.......:  1",
                                      "               Uploaded By:  John Doe",
                                      "hh:mm:ss  $$ Killing file 123.* using Rafile.Exe."},
-                           {1, 0, 1, 99}));
+                           {1, 0, 0, 0, 1, 99}));
   EXPECT_EQ(board_.list("C:\\IN"), (Lines{"124.ZIP", "B0000002.TIC"}));
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{"124.ZIP"});
   EXPECT_EQ(file_base("1"), "124.ZIP      New release\r\n");
@@ -187,12 +145,12 @@ TEST_F(PipelineTest, PatternWithoutAnEqualItemKillsNothing) {
   add_tic("B0000003.TIC", "NODELIST.A19", "GAMES", "Nodelist", "NODELIST.*");
   settings_.log_level = "1";
   EXPECT_EQ(run().exit_code, 0);
-  EXPECT_EQ(log(), run_log(kCopyMode,
+  EXPECT_EQ(log(), whole_log("COPY",
                            Lines{"              File:  NODELIST.A19", "              Size:  5000 ",
-                                 "              Desc:  Nodelist", "              From:  2:2/0", kNotScanned,
+                                 "              Desc:  Nodelist", "              From:  2:2/0", not_scanned_line(),
                                  "hh:mm:ss  %% Copying NODELIST.A19 to C:\\FILES\\GAMES.",
                                  "hh:mm:ss  $$ Importing NODELIST.A19 to your RemoteAccess filebase."},
-                           {1, 0, 1, 5000}));
+                           {1, 0, 0, 0, 1, 5000}));
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NODELIST.A12", "NODELIST.A19"}));
 }
 
@@ -213,10 +171,10 @@ TEST_F(PipelineTest, MissingFileAmongGoodOnesRebuildsTheListAndOffersNothingTwic
   Lines placed_three = {"hh:mm:ss  %% Moving THREE.ZIP to C:\\FILES\\GAMES.",
                         "hh:mm:ss  $$ Importing THREE.ZIP to your RemoteAccess filebase.",
                         "               Area.......:  1"};
-  EXPECT_EQ(log(), run_log(kDeleteMode,
+  EXPECT_EQ(log(), whole_log("DELETE",
                            opening("B1      .TIC", "ONE.ZIP", 1, "One") + placed_one + missing_two +
                                opening("B3      .TIC", "THREE.ZIP", 3, "Three") + placed_three,
-                           {2, 1, 2, 4}));
+                           {2, 1, 0, 0, 2, 4}));
   EXPECT_EQ(board_.list("C:\\IN"), Lines{"B2.BIC"});
   EXPECT_EQ(file_base("1"), "ONE.ZIP      One\r\nTHREE.ZIP    Three\r\n");
 }
@@ -232,10 +190,10 @@ TEST_F(PipelineTest, UnconfiguredAreaAndTagInAnotherCaseBecomeBad) {
     return Lines{"hh:mm:ss  ?? " + area + " was not specified in Dromlex.Cfg as a valid area!",
                  "               Renamed " + tic + ".TIC to " + tic + ".BAD."};
   };
-  EXPECT_EQ(log(), run_log(kCopyMode,
+  EXPECT_EQ(log(), whole_log("COPY",
                            opening("B1      .TIC", "A.ZIP", 10, "Lost") + bad("B1      ", "NOWHERE") +
                                opening("B2      .TIC", "B.ZIP", 20, "Wrong case") + bad("B2      ", "FILES"),
-                           {2, 2, 0, 0}));
+                           {2, 2, 0, 0, 0, 0}));
   EXPECT_EQ(board_.list("C:\\IN"), (Lines{"A.ZIP", "B.ZIP", "B1.BAD", "B2.BAD"}));
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{});
 }
@@ -246,10 +204,10 @@ TEST_F(PipelineTest, EmptyRaNumberPlacesWithoutImport) {
   add_tic("B1.TIC", "TOOL.ZIP", "UTILS", "A tool", "OLD.ZIP");
   add_file("C:\\FILES\\UTILS\\OLD.ZIP", 5);
   EXPECT_EQ(run().exit_code, 0);
-  EXPECT_EQ(log(), run_log(kDeleteMode,
+  EXPECT_EQ(log(), whole_log("DELETE",
                            opening("B1      .TIC", "TOOL.ZIP", 77, "A tool") +
                                Lines{"hh:mm:ss  %% Moving TOOL.ZIP to C:\\FILES\\UTILS."},
-                           {1, 0, 1, 77}));
+                           {1, 0, 0, 0, 1, 77}));
   EXPECT_EQ(board_.list("C:\\IN"), Lines{});
   EXPECT_EQ(board_.list("C:\\FILES\\UTILS"), (Lines{"OLD.ZIP", "TOOL.ZIP"}));
   EXPECT_EQ(file_base("1"), "");
@@ -265,7 +223,7 @@ TEST_F(PipelineTest, NamesThatAreNoPlainInboundFileCountAsMissing) {
   }
   settings_.log_level = "1";
   EXPECT_EQ(run().exit_code, 0);
-  EXPECT_EQ(log(), run_log(kCopyMode, {}, {0, static_cast<int>(names.size()), 0, 0}));
+  EXPECT_EQ(log(), whole_log("COPY", {}, {0, static_cast<int>(names.size()), 0, 0, 0, 0}));
   EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B0.BIC", "B1.BIC", "B2.BIC", "B3.BIC", "B4.BIC", "B5.BIC",
                                           "B6.BIC", "B7.BIC", "LINK.ZIP", "TARGET.ZIP"}));
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{});
@@ -300,13 +258,13 @@ TEST_F(PipelineTest, NoTicIsOfferedTwiceInARun) {
   board_.write_file("C:\\IN\\B2.DIC", "no TIC of ours");
   add_tic("B3.TIC", "GONE.ZIP", "GAMES", "Gone");
   EXPECT_EQ(run().exit_code, 0);
-  EXPECT_EQ(log(), run_log(kCopyMode,
-                           Lines{kNotScanned,
+  EXPECT_EQ(log(), whole_log("COPY",
+                           Lines{not_scanned_line(),
                                  "hh:mm:ss  ?? Could not copy BIG.ZIP to C:\\FILES\\GAMES; BIG.ZIP and B1      .TIC "
                                  "stay in the inbound directory.",
-                                 kNotScanned,
+                                 not_scanned_line(),
                                  "hh:mm:ss  ?? Could not rename B2      .TIC to B2      .DIC; it stays as it is."},
-                           {2, 1, 1, 10}));
+                           {2, 1, 0, 0, 1, 10}));
   EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "B2.DIC", "B2.TIC", "B3.BIC", "BIG.ZIP", "TAKEN.ZIP"}));
   EXPECT_EQ(board_.read_file("C:\\IN\\B2.DIC"), "no TIC of ours");
   EXPECT_EQ(file_base("1"), "TAKEN.ZIP    Taken\r\n");
@@ -364,7 +322,6 @@ class FailedCopyTest : public PipelineTest, public ::testing::WithParamInterface
 
 TEST_P(FailedCopyTest, LeavesTicAndFileForTheNextRun) {
   settings_.file_mode = GetParam();
-  const char* mode_line = settings_.file_mode == "DELETE" ? kDeleteMode : kCopyMode;
   const char* verb = settings_.file_mode == "DELETE" ? "Moving" : "Copying";
   std::filesystem::create_directory(board_.host("C:\\FILES\\GAMES\\BIG.ZIP"));  // in the way
   add_file("C:\\IN\\BIG.ZIP", 3000);
@@ -372,7 +329,7 @@ TEST_P(FailedCopyTest, LeavesTicAndFileForTheNextRun) {
   add_tic("B1.TIC", "BIG.ZIP", "GAMES", "Big");
   add_tic("B2.TIC", "SMALL.ZIP", "GAMES", "Small");
   EXPECT_EQ(run().exit_code, 0);
-  EXPECT_EQ(log(), run_log(mode_line,
+  EXPECT_EQ(log(), whole_log(settings_.file_mode,
                            opening("B1      .TIC", "BIG.ZIP", 3000, "Big") +
                                Lines{std::string("hh:mm:ss  %% ") + verb + " BIG.ZIP to C:\\FILES\\GAMES.",
                                      "hh:mm:ss  ?? Could not copy BIG.ZIP to C:\\FILES\\GAMES; BIG.ZIP and "
@@ -381,7 +338,7 @@ TEST_P(FailedCopyTest, LeavesTicAndFileForTheNextRun) {
                                Lines{std::string("hh:mm:ss  %% ") + verb + " SMALL.ZIP to C:\\FILES\\GAMES.",
                                      "hh:mm:ss  $$ Importing SMALL.ZIP to your RemoteAccess filebase.",
                                      "               Area.......:  1"},
-                           {2, 0, 1, 30}));
+                           {2, 0, 0, 0, 1, 30}));
   Lines inbound = {"B1.TIC", "BIG.ZIP"};
   if (settings_.file_mode == "COPY") inbound = {"B1.TIC", "B2.TIC", "BIG.ZIP", "SMALL.ZIP"};
   EXPECT_EQ(board_.list("C:\\IN"), inbound);

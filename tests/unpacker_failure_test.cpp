@@ -7,16 +7,10 @@
 
 #include <filesystem>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
-namespace dromlex {
+namespace dromlex::testing {
 namespace {
-
-using testing::Archiver;
-using testing::ArchiveBoard;
-using testing::Lines;
-using testing::operator+;
-using testing::TestBoard;
 
 struct FailureCase {
   const char* name;
@@ -59,7 +53,7 @@ TEST_P(UnpackerFailureTest, EndsWithoutSummary) {
     env["PATH"] = b.board.host("C:\\NOTOOLS");
   }
   const Lines expected =
-      Lines{"mm-dd-yy", "~~~~~~~~", "hh:mm:ss  >> Dromlex Firing up.", b.mode_line()} +
+      start_lines() + Lines{b.mode_line()} +
       b.opening("B0000001.TIC", "PLAIN.TXT", "Plain") + ArchiveBoard::not_scanned() + b.placed("PLAIN.TXT") +
       b.opening("B0000002.TIC", archive, "Archive") +
       (c.nodediff ? Lines{"hh:mm:ss  -- Decompressing NODEDIFF.A12 to C:\\ND with Pkunpak.Exe."}
@@ -91,4 +85,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
-}  // namespace dromlex
+}  // namespace dromlex::testing

@@ -5,21 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/archive_board.h"
+#include "tests/kit/archive_board.h"
 
-namespace dromlex {
+namespace dromlex::testing {
 namespace {
-
-using testing::Archiver;
-using testing::ArchiveBoard;
-using testing::Lines;
-using testing::Member;
-using testing::operator+;
-using testing::TestBoard;
 
 const Member kReadme = {"README.TXT", "Read me\r\n", ""};
 const Member kDiz = {"FILE_ID.DIZ", "Clean game\r\n", ""};
-const Member kEicarMember = {"EICAR.COM", testing::kEicar, ""};
+const Member kEicarMember = {"EICAR.COM", kEicar, ""};
 
 bool tbav(const ArchiveBoard& b) { return b.settings.virus_scanner == "TBAV"; }
 
@@ -48,9 +41,9 @@ TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
   make_archive(b.board, Archiver::zip, "C:\\IN\\CLEAN.ZIP", {kReadme, kDiz});
   make_archive(b.board, Archiver::zip, "C:\\IN\\VZIP.ZIP", {kDiz, kEicarMember});
   make_archive(b.board, Archiver::arj, "C:\\IN\\VARJ.ARJ", {kReadme, kEicarMember});
-  write_stored_lzh(b.board, "C:\\IN\\VLZH.LZH", {kEicarMember});
+  b.board.write_file("C:\\IN\\VLZH.LZH", stored_lzh({kEicarMember}));
   make_archive(b.board, Archiver::zip, "C:\\IN\\VLOW.zip", {kEicarMember});
-  write_stored_zip(b.board, "C:\\IN\\HIDDEN.ZIP", {{"a long name for eicar.com", testing::kEicar, ""}});
+  b.board.write_file("C:\\IN\\HIDDEN.ZIP", stored_zip({{"a long name for eicar.com", kEicar, ""}}));
   make_archive(b.board, Archiver::arj, "C:\\IN\\LAST.ARJ", {kReadme});
   b.board.write_file("C:\\IN\\PLAIN.TXT", "No archive");
   const Lines files = {"CLEAN.ZIP",  "VZIP.ZIP", "VARJ.ARJ",  "VLZH.LZH",
@@ -240,4 +233,4 @@ TEST(VirusScan, ScratchDirectoryThatCannotBeMade) {
 }
 
 }  // namespace
-}  // namespace dromlex
+}  // namespace dromlex::testing

@@ -66,114 +66,99 @@ NamesByUpper read_names(const std::string& dir) {
   return names;
 }
 
-class DirectoryIndex {
- public:
-  DirectoryIndex() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-  ~DirectoryIndex() {
-    if (fd_ >= 0) close(fd_);
-  }
-  DirectoryIndex(const DirectoryIndex&) = delete;
-  DirectoryIndex& operator=(const DirectoryIndex&) = delete;
-
-  std::vector<std::string> folding_to(const std::string& dir, const std::string& upper_name) {
-    const NamesByUpper* names = indexed(dir);
-    if (!names) {
-      NamesByUpper fresh = read_names(dir);
-      auto found = fresh.find(upper_name);
-      return found == fresh.end() ? std::vector<std::string>{} : found->second;
-    }
-    auto found = names->find(upper_name);
-    return found == names->end() ? std::vector<std::string>{} : found->second;
-  }
-
- private:
-  struct Watched {
-    dev_t device = 0;
-    ino_t inode = 0;
-    NamesByUpper names;
-  };
-
-  // The kept names of `dir`, brought up to date; nullptr when it cannot be
-  // indexed.
-  const NamesByUpper* indexed(const std::string& dir) {
-    if (fd_ < 0) return nullptr;
-    apply_events();
-    struct stat info {};
-    if (stat(dir.c_str(), &info) != 0) return nullptr;
-    auto path = paths_.find(dir);
-    if (path != paths_.end()) {
-      auto watched = watched_.find(path->second);
-      if (watched != watched_.end() && watched->second.device == info.st_dev &&
-          watched->second.inode == info.st_ino) {
-        return &watched->second.names;
-      }
-      forget(path->second);
-    }
-    return start_watching(dir, info);
-  }
-
-  const NamesByUpper* start_watching(const std::string& dir, const struct stat& info) {
-    if (!is_local_file_system(dir)) return nullptr;
-    if (watched_.size() >= kMostIndexedDirectories) forget_all();
-    // Watch first, then read: what changes while the directory is read
-    // arrives as events and is applied on top.
-    int wd = inotify_add_watch(fd_, dir.c_str(), kWatchedEvents);
-    if (wd < 0) return nullptr;
-    Watched& watched = watched_[wd];
-    watched.device = info.st_dev;
-    watched.inode = info.st_ino;
-    watched.names = read_names(dir);
-    paths_[dir] = wd;
-    apply_events();
-    auto kept = watched_.find(wd);
-    return kept == watched_.end() ? nullptr : &kept->second.names;
-  }
-
-  void apply_events() {
-    alignas(inotify_event) char buffer[16384];
-    for (;;) {
-      ssize_t got = read(fd_, buffer, sizeof buffer);
-      if (got <= 0) return;
-      for (char* at = buffer; at < buffer + got;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(at);
-        apply(*event);
-        at += sizeof(inotify_event) + event->len;
-      }
-    }
-  }
-
-  void apply(const inotify_event& event) {
-    if (event.mask & IN_Q_OVERFLOW) return forget_all();
-    auto watched = watched_.find(event.wd);
-    if (watched == watched_.end()) return;
-    if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) return forget(event.wd);
-    std::string_view name(event.name, event.len ? strnlen(event.name, event.len) : 0);
-    if (event.mask & (IN_CREATE | IN_MOVED_TO)) add_name(watched->second.names, name);
-    if (event.mask & (IN_DELETE | IN_MOVED_FROM)) remove_name(watched->second.names, name);
-  }
-
-  void forget(int wd) {
-    if (watched_.erase(wd)) inotify_rm_watch(fd_, wd);
-    std::erase_if(paths_, [wd](const auto& path) { return path.second == wd; });
-  }
-
-  void forget_all() {
-    for (const auto& [wd, watched] : watched_) inotify_rm_watch(fd_, wd);
-    watched_.clear();
-    paths_.clear();
-  }
-
-  int fd_;
-  std::map<int, Watched> watched_;
-  std::map<std::string, int> paths_;
-};
-
 }  // namespace
 
-std::vector<std::string> host_names_folding_to(const std::string& dir,
+DirectoryIndex::DirectoryIndex() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+DirectoryIndex::~DirectoryIndex() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::vector<std::string> DirectoryIndex::folding_to(const std::string& dir,
+                                                    const std::string& upper_name) {
+  const NamesByUpper* names = indexed(dir);
+  if (!names) return host_names_folding_to(nullptr, dir, upper_name);  // read afresh
+  auto found = names->find(upper_name);
+  return found == names->end() ? std::vector<std::string>{} : found->second;
+}
+
+const DirectoryIndex::NamesByUpper* DirectoryIndex::indexed(const std::string& dir) {
+  if (fd_ < 0) return nullptr;
+  apply_events();
+  struct stat info {};
+  if (stat(dir.c_str(), &info) != 0) return nullptr;
+  auto path = paths_.find(dir);
+  if (path != paths_.end()) {
+    auto watched = watched_.find(path->second);
+    if (watched != watched_.end() && watched->second.device == info.st_dev &&
+        watched->second.inode == info.st_ino) {
+      return &watched->second.names;
+    }
+    forget(path->second);
+  }
+  return start_watching(dir, info.st_dev, info.st_ino);
+}
+
+const DirectoryIndex::NamesByUpper* DirectoryIndex::start_watching(const std::string& dir,
+                                                                   dev_t device, ino_t inode) {
+  if (!is_local_file_system(dir)) return nullptr;
+  if (watched_.size() >= kMostIndexedDirectories) forget_all();
+  // Watch first, then read: what changes while the directory is read
+  // arrives as events and is applied on top.
+  int wd = inotify_add_watch(fd_, dir.c_str(), kWatchedEvents);
+  if (wd < 0) return nullptr;
+  Watched& watched = watched_[wd];
+  watched.device = device;
+  watched.inode = inode;
+  watched.names = read_names(dir);
+  paths_[dir] = wd;
+  apply_events();
+  auto kept = watched_.find(wd);
+  return kept == watched_.end() ? nullptr : &kept->second.names;
+}
+
+void DirectoryIndex::apply_events() {
+  alignas(inotify_event) char buffer[16384];
+  for (;;) {
+    ssize_t got = read(fd_, buffer, sizeof buffer);
+    if (got <= 0) return;
+    for (char* at = buffer; at < buffer + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      at += sizeof(inotify_event) + event->len;
+      if (event->mask & IN_Q_OVERFLOW) {
+        forget_all();
+        continue;
+      }
+      auto watched = watched_.find(event->wd);
+      if (watched == watched_.end()) continue;
+      if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+        forget(event->wd);
+        continue;
+      }
+      std::string_view name(event->name, event->len ? strnlen(event->name, event->len) : 0);
+      if (event->mask & (IN_CREATE | IN_MOVED_TO)) add_name(watched->second.names, name);
+      if (event->mask & (IN_DELETE | IN_MOVED_FROM)) remove_name(watched->second.names, name);
+    }
+  }
+}
+
+void DirectoryIndex::forget(int wd) {
+  if (watched_.erase(wd)) inotify_rm_watch(fd_, wd);
+  std::erase_if(paths_, [wd](const auto& path) { return path.second == wd; });
+}
+
+void DirectoryIndex::forget_all() {
+  for (const auto& [wd, watched] : watched_) inotify_rm_watch(fd_, wd);
+  watched_.clear();
+  paths_.clear();
+}
+
+std::vector<std::string> host_names_folding_to(DirectoryIndex* index, const std::string& dir,
                                                const std::string& upper_name) {
-  static DirectoryIndex index;
-  return index.folding_to(dir, upper_name);
+  if (index) return index->folding_to(dir, upper_name);
+  NamesByUpper fresh = read_names(dir);
+  auto found = fresh.find(upper_name);
+  return found == fresh.end() ? std::vector<std::string>{} : found->second;
 }
 
 }  // namespace dromlex

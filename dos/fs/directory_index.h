@@ -7,14 +7,52 @@
 // be kept (no inotify, a full event queue, the directory moved or
 // replaced), the directory is simply read again.
 
+#include <sys/types.h>
+
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dromlex {
 
-// The host names in `dir` that equal `upper_name` without case (names of
-// at most 12 characters; any order), as a fresh readdir would give them.
-std::vector<std::string> host_names_folding_to(const std::string& dir,
+// One index serves one program: main owns it and hands it to the DOS file
+// system. Not for use from several threads.
+class DirectoryIndex {
+ public:
+  DirectoryIndex();
+  ~DirectoryIndex();
+  DirectoryIndex(const DirectoryIndex&) = delete;
+  DirectoryIndex& operator=(const DirectoryIndex&) = delete;
+
+  // The host names in `dir` that equal `upper_name` without case (names of
+  // at most 12 characters; any order), as a fresh readdir would give them.
+  std::vector<std::string> folding_to(const std::string& dir, const std::string& upper_name);
+
+ private:
+  using NamesByUpper = std::unordered_map<std::string, std::vector<std::string>>;
+  struct Watched {
+    dev_t device = 0;
+    ino_t inode = 0;
+    NamesByUpper names;
+  };
+
+  // The kept names of `dir`, brought up to date; nullptr when it cannot be
+  // indexed.
+  const NamesByUpper* indexed(const std::string& dir);
+  const NamesByUpper* start_watching(const std::string& dir, dev_t device, ino_t inode);
+  void apply_events();
+  void forget(int wd);
+  void forget_all();
+
+  int fd_;
+  std::map<int, Watched> watched_;
+  std::map<std::string, int> paths_;
+};
+
+// DirectoryIndex::folding_to through `index`, or by reading `dir` afresh
+// when there is none.
+std::vector<std::string> host_names_folding_to(DirectoryIndex* index, const std::string& dir,
                                                const std::string& upper_name);
 
 }  // namespace dromlex

@@ -24,11 +24,12 @@ class DirectoryIndexTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   void touch(const std::string& name) const { std::ofstream(dir_ + "/" + name).put('x'); }
   std::vector<std::string> lookup(const std::string& upper) const {
-    std::vector<std::string> names = host_names_folding_to(dir_, upper);
+    std::vector<std::string> names = index_.folding_to(dir_, upper);
     std::sort(names.begin(), names.end());
     return names;
   }
   std::string dir_;
+  mutable DirectoryIndex index_;
 };
 
 // Whatever happens to the directory between lookups, the answer is what a

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "common/dos_error.h"
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
 namespace {

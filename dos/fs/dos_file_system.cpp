@@ -45,19 +45,15 @@ bool preferred_spelling(std::string_view a, std::string_view b, std::string_view
   return rank_a != rank_b ? rank_a < rank_b : a < b;
 }
 
-// An entry of a host directory: its spelling and what it is (a link is
-// `other`, not what it points to).
-struct HostName {
-  std::string name;
-  HostKind kind;
-};
-
 // The host spelling of the valid DOS name `name` inside `dir`: the same
 // spelling when it exists, else the preferred one that equals it without
 // case. The same, upper-case and lower-case spellings cost one lstat each;
 // only when none exists are the directory's names consulted (kept by the
 // directory index, so a large directory is not read for every new file).
-std::optional<HostName> find_host_name(const std::string& dir, std::string_view name) {
+}  // namespace
+
+std::optional<DosFileSystem::HostName> DosFileSystem::find_host_name(const std::string& dir,
+                                                                     std::string_view name) const {
   if (!is_valid_dos_name(name)) return std::nullopt;
   std::string wanted = to_upper_ascii(name);
   std::vector<std::string> spellings{std::string(name)};
@@ -84,9 +80,9 @@ std::optional<HostName> find_host_name(const std::string& dir, std::string_view 
 // components, each a directory (a symbolic link to one counts); the host
 // spellings are appended to `host_names` when given. nullopt when one is
 // missing or no directory.
-std::optional<std::string> walk_directories(const std::string& root,
-                                            const std::vector<std::string>& components,
-                                            std::size_t count, std::vector<std::string>* host_names) {
+std::optional<std::string> DosFileSystem::walk_directories(
+    const std::string& root, const std::vector<std::string>& components, std::size_t count,
+    std::vector<std::string>* host_names) const {
   if (count == 0 && host_kind(root, true) != HostKind::directory) return std::nullopt;
   // Most paths are spelt as the host spells them (the current directory is
   // kept in the host's spelling): one stat of the whole path answers for
@@ -123,11 +119,14 @@ std::optional<std::string> walk_directories(const std::string& root,
 }
 
 // The host path of the regular file `name` in `dir` (a link to one is not).
-std::optional<std::string> regular_file(const std::string& dir, std::string_view name) {
+std::optional<std::string> DosFileSystem::regular_file(const std::string& dir,
+                                                       std::string_view name) const {
   std::optional<HostName> entry = find_host_name(dir, name);
   if (!entry || entry->kind != HostKind::regular) return std::nullopt;
   return host_join(dir, entry->name);
 }
+
+namespace {
 
 // The components of `rest` ("/fd/in" or "") when each is a valid DOS name.
 std::optional<std::vector<std::string>> dos_components_of_host(std::string_view rest) {
@@ -146,7 +145,7 @@ std::optional<std::vector<std::string>> dos_components_of_host(std::string_view 
 
 }  // namespace
 
-DosFileSystem::DosFileSystem(std::string_view drives) {
+DosFileSystem::DosFileSystem(std::string_view drives, DirectoryIndex* index) : index_(index) {
   std::vector<DriveMapping> mappings = parse_dos_drives(drives);
   for (const DriveMapping& mapping : mappings) {
     drives_[mapping.letter] = Drive{canonical_host_path(mapping.host_dir), {}};
@@ -154,9 +153,9 @@ DosFileSystem::DosFileSystem(std::string_view drives) {
   current_drive_ = mappings.front().letter;
 }
 
-DosFileSystem DosFileSystem::from_environment() {
+DosFileSystem DosFileSystem::from_environment(DirectoryIndex* index) {
   const char* drives = std::getenv("DOS_DRIVES");
-  DosFileSystem file_system(drives ? drives : "");
+  DosFileSystem file_system(drives ? drives : "", index);
   char cwd[PATH_MAX];
   if (!getcwd(cwd, sizeof cwd)) throw DosError("The working directory cannot be read");
   if (!file_system.set_current_from_host(cwd)) {
@@ -271,6 +270,11 @@ std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_di
   return entries;
 }
 
+std::vector<std::string> DosFileSystem::host_names_folding_to(const std::string& host_dir,
+                                                             const std::string& upper_name) const {
+  return dromlex::host_names_folding_to(index_, host_dir, upper_name);
+}
+
 std::uint64_t DosFileSystem::free_bytes(const std::string& host_dir) const {
   struct statvfs vfs{};
   if (statvfs(host_dir.c_str(), &vfs) != 0) throw DosError(describe_errno(errno));
@@ -301,11 +305,6 @@ std::string DosFileSystem::path_to_write(std::string_view name) {
   if (!entry) return host_join(parts->host_dir, to_upper_ascii(parts->name));
   if (entry->kind != HostKind::regular) throw DosError(kAccessDenied);
   return host_join(parts->host_dir, entry->name);
-}
-
-void DosFileSystem::delete_file(std::string_view name) {
-  std::string path = path_to_read(name);
-  if (unlink(path.c_str()) != 0) throw DosError(describe_errno(errno));
 }
 
 void DosFileSystem::change_directory(std::string_view dos_path) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,42 +23,34 @@
 
 #include "common/dos_error.h"  // describe_errno
 #include "common/file_system.h"
+#include "dos/fs/host_entry.h"
 
 namespace dromlex {
 
-inline constexpr const char* kInvalidDrive = "Invalid drive specification";
+class DirectoryIndex;
 
 class DosFileSystem : public FileSystem {
  public:
   // `drives` in the DOS_DRIVES form; empty maps C to "/". Drive roots are
   // made absolute and canonical (realpath) where they exist. The current
   // drive is the first one listed, at its root, until set otherwise. Throws
-  // DosError naming the entry when `drives` is malformed.
-  explicit DosFileSystem(std::string_view drives);
+  // DosError naming the entry when `drives` is malformed. Lookups without
+  // case consult `index` (owned by the caller, outliving this) when given;
+  // without one they read the directory each time.
+  explicit DosFileSystem(std::string_view drives, DirectoryIndex* index = nullptr);
 
   // DOS_DRIVES from the environment, the current drive and directory from
   // the host working directory (the mapped drive whose root holds it, the
   // longest root winning). Throws DosError with a clear message when the
   // working directory lies on no mapped drive.
-  static DosFileSystem from_environment();
+  static DosFileSystem from_environment(DirectoryIndex* index = nullptr);
 
   // Makes the host directory `host_dir` the current drive and directory.
   // False (nothing changed) when it lies on no mapped drive.
   bool set_current_from_host(const std::string& host_dir);
 
-  bool has_drive(char drive) const;          // either case
-  char current_drive() const;                // upper case
-  // "C:\BBS" (upper case, no trailing backslash but for a root "C:\").
-  std::string current_directory() const;
+  bool has_drive(char drive) const;                 // either case
   std::string current_directory(char drive) const;  // throws DosError(kInvalidDrive)
-  std::string host_current_directory() const;       // host path of the current directory
-  // Changes the current drive. Throws DosError(kInvalidDrive).
-  void set_current_drive(char drive);
-
-  // The absolute DOS form of `dos_path` ("C:\FD\IN\FILE.ZIP"), resolved
-  // against the current drive and directories, "." and ".." folded, blanks
-  // before dots dropped, upper case. Throws DosError(kInvalidDrive).
-  std::string absolute(std::string_view dos_path) const;
 
   // Host path of the existing directory `dos_path`, or nullopt.
   std::optional<std::string> host_directory(std::string_view dos_path) const;
@@ -93,6 +86,11 @@ class DosFileSystem : public FileSystem {
   };
   std::vector<Entry> list(const std::string& host_dir, std::string_view pattern) const;
 
+  // The host names in `host_dir` that equal `upper_name` without case
+  // (through the directory index when there is one).
+  std::vector<std::string> host_names_folding_to(const std::string& host_dir,
+                                                 const std::string& upper_name) const;
+
   // Free bytes on the file system that holds `host_dir`.
   std::uint64_t free_bytes(const std::string& host_dir) const;
 
@@ -102,10 +100,28 @@ class DosFileSystem : public FileSystem {
   std::optional<std::string> dos_path_of_host(const std::string& host_path) const;
 
   // FileSystem
+  char current_drive() const override;
+  void set_current_drive(char drive) override;
+  std::string current_directory() const override;
+  void change_directory(std::string_view dos_path) override;
+  std::string absolute(std::string_view dos_path) const override;
+  EntryStatus status(std::string_view name) override;
+  std::vector<ListedEntry> list(std::string_view dos_pattern) override;
+  std::unique_ptr<FileReader> open_for_reading(std::string_view name) override;
+  std::unique_ptr<FileWriter> open_for_writing(std::string_view name) override;
+  std::unique_ptr<FileWriter> open_for_appending(std::string_view name) override;
+  std::unique_ptr<FileWriter> open_for_replacing(std::string_view name,
+                                                 const EntryStatus* keep = nullptr) override;
+  void rename(std::string_view from, std::string_view to) override;
+  void replace(std::string_view from, std::string_view to) override;
+  void delete_file(std::string_view name) override;
+  void make_directory(std::string_view name) override;
+  void remove_directory(std::string_view name) override;
+  void remove_hidden_entries(std::string_view dos_dir) override;
+  std::string host_current_directory() const override;
+  std::string database_host_path(std::string_view name) override;
   std::string path_to_read(std::string_view name) override;
   std::string path_to_write(std::string_view name) override;
-  void delete_file(std::string_view name) override;
-  void change_directory(std::string_view dos_path) override;
 
  private:
   struct Drive {
@@ -124,7 +140,25 @@ class DosFileSystem : public FileSystem {
   // components below it in the host's spelling; nullopt when on no drive.
   std::optional<Location> locate_host(const std::string& host_path) const;
   const Drive& drive(char letter) const;  // throws DosError(kInvalidDrive)
+  // An entry of a host directory: its spelling and what it is (a link is
+  // `other`, not what it points to).
+  struct HostName {
+    std::string name;
+    HostKind kind;
+  };
+  // The host spelling and kind of the valid DOS name `name` inside `dir`.
+  std::optional<HostName> find_host_name(const std::string& dir, std::string_view name) const;
+  std::optional<std::string> walk_directories(const std::string& root,
+                                              const std::vector<std::string>& components,
+                                              std::size_t count,
+                                              std::vector<std::string>* host_names) const;
+  std::optional<std::string> regular_file(const std::string& dir, std::string_view name) const;
+  // The host path of the new entry `name`: the directory must exist and
+  // hold no entry of that name. Throws DosError(kPathNotFound /
+  // kAccessDenied).
+  std::string path_to_create(std::string_view name) const;
 
+  DirectoryIndex* index_;
   std::map<char, Drive> drives_;
   char current_drive_ = 'C';
 };

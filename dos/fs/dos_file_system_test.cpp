@@ -4,13 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "common/temp_dir_file_system.h"
 #include "common/text_testing.h"
 #include "dos/fs/dos_drives.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
 namespace {
@@ -326,6 +328,106 @@ TEST_F(DosFileSystemTest, RefusedPermissionIsAccessDenied) {
   if (!denied) GTEST_SKIP() << "cannot drop privileges here";
   EXPECT_TRUE(*denied);
   EXPECT_TRUE(fs.host_file("\\FD\\IN\\FILE.ZIP"));
+}
+
+TEST_F(DosFileSystemTest, StatusTellsKindSizeAndIdentity) {
+  EntryStatus file = fs.status("c:\\fd\\in\\file.zip");
+  EXPECT_EQ(file.kind, EntryKind::file);
+  EXPECT_EQ(file.size, 6u);
+  EXPECT_EQ(fs.status("\\FD\\IN\\SUBDIR").kind, EntryKind::directory);
+  EXPECT_EQ(fs.status("C:\\").kind, EntryKind::directory);
+  for (const char* missing : {"\\FD\\IN\\NONE.ZIP", "\\FD\\IN\\LINK.TIC", "\\NOWHERE\\X", "E:\\X",
+                              "\\FD\\IN\\Long name.txt"}) {
+    EXPECT_EQ(fs.status(missing).kind, EntryKind::missing) << missing;
+  }
+  fs.change_directory("\\FD\\IN");
+  EXPECT_EQ(fs.status("FILE.ZIP").identity, file.identity);
+  EXPECT_NE(fs.status("ABCD1234.TIC").identity, file.identity);
+}
+
+TEST_F(DosFileSystemTest, ListByDosPattern) {
+  std::vector<std::string> names;
+  for (const ListedEntry& entry : fs.list("C:\\FD\\IN\\*.*")) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"ABCD1234.TIC", "FILE.ZIP", "SUBDIR"}));
+  std::vector<ListedEntry> zip = fs.list("\\fd\\in\\file.zip");
+  ASSERT_EQ(zip.size(), 1u);
+  EXPECT_EQ(zip[0].size, 6u);
+  EXPECT_EQ(failure_of([&] { fs.list("\\NOWHERE\\*.*"); }), kPathNotFound);
+  EXPECT_EQ(failure_of([&] { fs.list("E:\\*.*"); }), kInvalidDrive);
+}
+
+TEST_F(DosFileSystemTest, ReadersAndWriters) {
+  fs.change_directory("\\FD");
+  auto created = fs.open_for_writing("new.txt");
+  created->write("one");
+  created->close();
+  auto appended = fs.open_for_appending("NEW.TXT");
+  appended->write(" two");
+  appended->close();
+  EXPECT_EQ(tmp.read("c/fd/NEW.TXT"), "one two");
+  EXPECT_EQ(fs.open_for_reading("new.txt")->read_rest(), "one two");
+
+  // A replacement keeps the permissions and time it is given.
+  EntryStatus source = fs.status("\\FD\\IN\\FILE.ZIP");
+  source.modified = {1000000000, 0};
+  auto replacing = fs.open_for_replacing("new.txt", &source);
+  replacing->write("three");
+  EXPECT_EQ(tmp.read("c/fd/NEW.TXT"), "one two");
+  replacing->close();
+  EXPECT_EQ(tmp.read("c/fd/NEW.TXT"), "three");
+  EXPECT_EQ(fs.status("NEW.TXT").modified.tv_sec, 1000000000);
+  EXPECT_EQ(fs.list("*.*").size(), 2u);  // IN and NEW.TXT: no temporary left
+
+  EXPECT_EQ(failure_of([&] { fs.open_for_reading("NONE.TXT"); }), kFileNotFound);
+  EXPECT_EQ(failure_of([&] { fs.open_for_writing("\\NOWHERE\\X.TXT"); }), kPathNotFound);
+  EXPECT_EQ(failure_of([&] { fs.open_for_replacing("IN"); }), kAccessDenied);
+}
+
+TEST_F(DosFileSystemTest, RenameNeverReplacesReplaceDoes) {
+  fs.change_directory("\\FD\\IN");
+  EXPECT_EQ(failure_of([&] { fs.rename("FILE.ZIP", "abcd1234.tic"); }), kAccessDenied);
+  EXPECT_EQ(failure_of([&] { fs.rename("FILE.ZIP", "SUBDIR"); }), kAccessDenied);
+  EXPECT_EQ(failure_of([&] { fs.rename("FILE.ZIP", "BAD*.ZIP"); }), kAccessDenied);
+  EXPECT_EQ(failure_of([&] { fs.rename("NONE.ZIP", "X.ZIP"); }), kFileNotFound);
+  EXPECT_EQ(failure_of([&] { fs.rename("FILE.ZIP", "\\NOWHERE\\X.ZIP"); }), kPathNotFound);
+  EXPECT_EQ(tmp.read("c/fd/in/abcd1234.tic"), "tic");
+
+  fs.rename("file.zip", "\\BBS\\moved.zip");
+  EXPECT_EQ(tmp.read("c/BBS/MOVED.ZIP"), "zipped");
+  fs.replace("\\BBS\\MOVED.ZIP", "ABCD1234.TIC");
+  EXPECT_EQ(tmp.read("c/fd/in/abcd1234.tic"), "zipped");
+  EXPECT_EQ(fs.status("\\BBS\\MOVED.ZIP").kind, EntryKind::missing);
+  EXPECT_EQ(failure_of([&] { fs.replace("ABCD1234.TIC", "SUBDIR"); }), kAccessDenied);
+}
+
+TEST_F(DosFileSystemTest, MakeAndRemoveDirectories) {
+  fs.make_directory("\\FD\\new");
+  EXPECT_EQ(fs.status("\\FD\\NEW").kind, EntryKind::directory);
+  EXPECT_EQ(failure_of([&] { fs.make_directory("\\FD\\NEW"); }), kAccessDenied);
+  EXPECT_EQ(failure_of([&] { fs.make_directory("\\FD\\IN\\FILE.ZIP"); }), kAccessDenied);
+  EXPECT_EQ(failure_of([&] { fs.make_directory("\\NOWHERE\\NEW"); }), kPathNotFound);
+
+  EXPECT_EQ(failure_of([&] { fs.remove_directory("\\FD\\IN"); }), kAccessDenied);  // not empty
+  EXPECT_EQ(failure_of([&] { fs.remove_directory("\\FD\\IN\\FILE.ZIP"); }), kPathNotFound);
+  fs.change_directory("\\FD\\NEW");
+  EXPECT_EQ(failure_of([&] { fs.remove_directory("\\FD\\NEW"); }), kAccessDenied);  // current
+  fs.change_directory("..");
+  fs.remove_directory("new");
+  EXPECT_EQ(fs.status("\\FD\\NEW").kind, EntryKind::missing);
+}
+
+TEST_F(DosFileSystemTest, RemoveHiddenEntriesKeepsWhatDosSees) {
+  mkdir(c("/fd/in/.hidden").c_str(), 0755);
+  tmp.write("c/fd/in/.hidden/x", "x");
+  symlink(tmp.file("outside.txt").c_str(), c("/fd/in/out").c_str());
+  fs.remove_hidden_entries("\\FD\\IN");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(c("/fd/in"))) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"FILE.ZIP", "SUBDIR", "abcd1234.tic"}));
+  EXPECT_EQ(tmp.read("outside.txt"), "secret");
 }
 
 TEST_F(DosFileSystemTest, FreeBytes) {

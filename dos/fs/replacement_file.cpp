@@ -5,10 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "common/dos_error.h"
-#include "dos/fs/host_entry.h"
+#include "dos/fs/temporary_names.h"
 
 namespace dromlex {
 
@@ -18,23 +17,22 @@ bool unnamed_files_unsupported(int err) {
   return err == EOPNOTSUPP || err == EISDIR || err == EINVAL;
 }
 
-std::string hidden_name() {
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::minstd_rand random(static_cast<unsigned>(getpid()) ^ std::random_device{}());
-  std::string name = ".copy-";
-  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-  return name;
-}
-
 }  // namespace
 
 ReplacementFile::ReplacementFile(const std::string& dir) : dir_(dir) {
+  remove_stale_temporaries(dir);
   fd_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd_ >= 0) return;
   if (!unnamed_files_unsupported(errno)) throw DosError(describe_errno(errno));
-  temp_ = host_join(dir, ".copy-XXXXXX");
-  fd_ = mkostemp(temp_.data(), O_CLOEXEC);
-  if (fd_ < 0) throw DosError(describe_errno(errno));
+  for (;;) {
+    temp_ = temporary_name(dir, "copy");
+    fd_ = ::open(temp_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ >= 0) return;
+    if (errno != EEXIST) {
+      temp_.clear();
+      throw DosError(describe_errno(errno));
+    }
+  }
 }
 
 ReplacementFile::~ReplacementFile() { abandon(); }
@@ -50,7 +48,7 @@ bool ReplacementFile::link_to(const std::string& name) const {
 
 std::string ReplacementFile::link_hidden() const {
   for (;;) {
-    std::string name = host_join(dir_, hidden_name());
+    std::string name = temporary_name(dir_, "copy");
     if (link_to(name)) return name;
     if (errno != EEXIST) throw DosError(describe_errno(errno));
   }

@@ -6,8 +6,9 @@
 // (O_TMPFILE): a writer killed half-way leaves nothing behind. A new target
 // gets the file's name directly; an existing one is replaced through a
 // hidden name that lives only between a link and a rename. Elsewhere the
-// file has a hidden name (".copy-XXXXXX") from the start, removed on every
-// failure.
+// file has a hidden name from the start, removed on every failure. Hidden
+// names are those of temporary_names.h, so that the next writer into the
+// directory removes what a killed one left.
 
 #include <string>
 
@@ -36,7 +37,7 @@ class ReplacementFile {
 
  private:
   bool link_to(const std::string& name) const;
-  // A name beside the target that no DOS listing shows and nothing holds.
+  // Links the file to a fresh hidden name beside the target; returns it.
   std::string link_hidden() const;
 
   std::string dir_;

@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the adapters: a small board on drive C below a temporary
-// directory, running the real archivers to build fixtures, the hostile
-// archive writer in testdata/, and a look at what a directory holds.
+// directory, and the real archivers run to build fixtures (archives with
+// hostile members come from the kit's archive writer).
 
 #include <sys/stat.h>
 
@@ -14,12 +14,17 @@
 
 #include <gtest/gtest.h>
 
-#include "common/temp_dir_file_system.h"
 #include "dos/programs/adapters.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/programs/host_process.h"
+#include "tests/kit/archive_writer.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
+
+using testing::Member;
+using testing::StoredFormat;
+using testing::write_stored_archive;
 
 // Runs a host program for a fixture; the test fails when it does not exit 0.
 inline void run_fixture_tool(const std::vector<std::string>& argv, const std::string& cwd) {
@@ -33,42 +38,13 @@ inline void run_fixture_tool(const std::vector<std::string>& argv, const std::st
   ASSERT_TRUE(result.started && result.exit_code == 0) << argv[0] << ": " << output;
 }
 
-// testdata/make_archive.py FORMAT OUT MEMBER...: members "NAME=TEXT" or
-// "NAME@LINKTARGET", names written as given.
-inline void write_hostile_archive(const std::string& format, const std::string& out,
-                                  const std::vector<std::string>& members) {
-  std::vector<std::string> argv = {"python3",
-                                   std::string(DROMLEX_SOURCE_DIR) + "/dos/programs/testdata/make_archive.py",
-                                   format, out};
-  argv.insert(argv.end(), members.begin(), members.end());
-  run_fixture_tool(argv, "");
-}
-
-// Each entry of `dir` (not below it) with its kind: "file", "dir", "link", "other".
-inline std::map<std::string, std::string> entries_of(const std::string& dir) {
-  std::map<std::string, std::string> kinds;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    struct stat st;
-    std::string path = entry.path().string();
-    if (lstat(path.c_str(), &st) != 0) continue;
-    kinds[entry.path().filename().string()] = S_ISREG(st.st_mode)   ? "file"
-                                              : S_ISDIR(st.st_mode) ? "dir"
-                                              : S_ISLNK(st.st_mode) ? "link"
-                                                                    : "other";
-  }
-  return kinds;
-}
-
 // Drive C is "c" below a temporary directory, with C:\IN (archives),
 // C:\IN\WRK (the current directory, where unpacking goes by default),
 // C:\NODEDIFF and C:\SCAN; "outside" lies next to the drive, off every path.
-class AdapterBoard : public testing::Test {
+class AdapterBoard : public ::testing::Test {
  protected:
   AdapterBoard() {
-    for (const char* dir : {"c", "c/IN", "c/IN/WRK", "c/NODEDIFF", "c/SCAN", "outside", "src"}) {
-      mkdir(tmp.file(dir).c_str(), 0755);
-    }
+    for (const char* dir : {"c/IN/WRK", "c/NODEDIFF", "c/SCAN", "outside", "src"}) tmp.make_dirs(dir);
     tmp.write("outside/secret", "SECRET");
     fs.change_directory("C:\\IN\\WRK");
   }

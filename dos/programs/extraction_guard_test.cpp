@@ -12,7 +12,7 @@ namespace {
 
 using Kinds = std::map<std::string, std::string>;
 
-class ExtractionGuardTest : public testing::Test {
+class ExtractionGuardTest : public ::testing::Test {
  protected:
   ExtractionGuardTest() {
     mkdir(tmp.file("target").c_str(), 0755);
@@ -52,7 +52,7 @@ TEST_F(ExtractionGuardTest, RegularFilesLandFlatAndEverythingElseGoes) {
 
   ExtractionGuard::Outcome outcome = guard->collect();
 
-  EXPECT_EQ(entries_of(target()), (Kinds{{"BACK.TXT", "file"},
+  EXPECT_EQ(entry_kinds(target()), (Kinds{{"BACK.TXT", "file"},
                                          {"File_Id.Diz", "file"},
                                          {"HIDDEN.TXT", "file"},
                                          {"KEEP.TXT", "file"},
@@ -77,7 +77,7 @@ TEST_F(ExtractionGuardTest, LaterMemberOfTheSameFlatNameWins) {
   std::ofstream(guard->work_dir() + "/a") << "first";
   std::ofstream(guard->work_dir() + "/b/A") << "second";
   guard->collect();
-  EXPECT_EQ(entries_of(target()), (Kinds{{"A", "file"}}));
+  EXPECT_EQ(entry_kinds(target()), (Kinds{{"A", "file"}}));
   EXPECT_EQ(tmp.read("target/A"), "second");
 }
 
@@ -86,7 +86,7 @@ TEST_F(ExtractionGuardTest, AbandonedGuardLeavesNothingBehind) {
     auto guard = open_guard();
     std::ofstream(guard->work_dir() + "/PARTIAL.TXT") << "half";
   }
-  EXPECT_TRUE(entries_of(target()).empty());
+  EXPECT_TRUE(entry_kinds(target()).empty());
   std::string error;
   EXPECT_FALSE(ExtractionGuard::create(tmp.file("missing"), error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;

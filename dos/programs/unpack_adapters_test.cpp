@@ -53,7 +53,8 @@ class UnpackAdapters : public AdapterBoard {
     } else if (format.extension == "ARJ") {
       run_fixture_tool({"arj", "a", "-y", out, files[0], files[1]}, src);
     } else {
-      write_hostile_archive("lzh", out, {"File_Id.Diz=A fine file.\r\n", "docs/README.TXT=read me\r\n"});
+      write_stored_archive(StoredFormat::lzh, out,
+                           {{"File_Id.Diz", "A fine file.\r\n", ""}, {"docs/README.TXT", "read me\r\n", ""}});
     }
   }
 
@@ -78,7 +79,7 @@ class UnpackAdapters : public AdapterBoard {
 
   // True when only regular files are in `dir`.
   static bool only_regular_files(const std::string& dir) {
-    for (const auto& [name, kind] : entries_of(dir)) {
+    for (const auto& [name, kind] : entry_kinds(dir)) {
       if (kind != "file") return false;
     }
     return true;
@@ -96,7 +97,7 @@ TEST_F(UnpackAdapters, EachFormatUnpacksFlatIntoTheCurrentDirectory) {
 
     EXPECT_TRUE(result.started);
     EXPECT_EQ(result.exit_code, 0) << output;
-    Kinds kinds = entries_of(c("IN/WRK"));
+    Kinds kinds = entry_kinds(c("IN/WRK"));
     ASSERT_EQ(kinds.size(), 2u) << output;
     std::string diz = kinds.count("File_Id.Diz") ? "File_Id.Diz" : "file_id.diz";
     EXPECT_EQ(tmp.read("c/IN/WRK/" + diz), "A fine file.\r\n");
@@ -116,8 +117,8 @@ TEST_F(UnpackAdapters, NodeDiffIntoTheDirectoryNamedAfterTheArchive) {
     AdapterResult result = run(format.adapter, args(format, {"NODEDIFF.A12", "C:\\NODEDIFF"}));
 
     EXPECT_EQ(result.exit_code, 0) << output;
-    EXPECT_EQ(entries_of(c("NODEDIFF")).size(), 2u) << output;
-    EXPECT_EQ(entries_of(c("IN")), (Kinds{{"NODEDIFF.A12", "file"}, {"WRK", "dir"}}));
+    EXPECT_EQ(entry_kinds(c("NODEDIFF")).size(), 2u) << output;
+    EXPECT_EQ(entry_kinds(c("IN")), (Kinds{{"NODEDIFF.A12", "file"}, {"WRK", "dir"}}));
     std::filesystem::remove_all(c("NODEDIFF"));
     mkdir(c("NODEDIFF").c_str(), 0755);
     unlink(c("IN/NODEDIFF.A12").c_str());
@@ -127,7 +128,7 @@ TEST_F(UnpackAdapters, NodeDiffIntoTheDirectoryNamedAfterTheArchive) {
 TEST_F(UnpackAdapters, MultiVolumeArjReadsEveryVolume) {
   std::string noise = write_noise("src/NOISE.BIN");
   run_fixture_tool({"arj", "a", "-y", "-v50k", "-m0", c("IN/VOL.ARJ"), "NOISE.BIN"}, tmp.file("src"));
-  ASSERT_TRUE(entries_of(c("IN")).count("VOL.A02"));
+  ASSERT_TRUE(entry_kinds(c("IN")).count("VOL.A02"));
 
   EXPECT_EQ(run("ARJ", {"e", "C:\\IN\\VOL.ARJ"}).exit_code, 0) << output;
   EXPECT_EQ(tmp.read("c/IN/WRK/NOISE.BIN"), noise);
@@ -137,14 +138,15 @@ TEST_F(UnpackAdapters, HostileMemberNamesStayInsideTheTarget) {
   std::string absolute = tmp.file("outside/ABS.TXT");
   std::vector<std::string> names = {"../UP1.TXT", "../../UP2.TXT", absolute, "sub/INNER.TXT",
                                     "dos\\BACK.TXT", "..\\UP3.TXT"};
-  std::vector<std::string> members;
-  for (const auto& name : names) members.push_back(name + "=hostile");
-  members.push_back("File_Id.Diz=described");
-  write_hostile_archive("zip", c("IN/H.ZIP"), members);
-  write_hostile_archive("lzh", c("IN/H.LZH"), members);
+  std::vector<Member> members;
+  for (const auto& name : names) members.push_back({name, "hostile", ""});
+  members.push_back({"File_Id.Diz", "described", ""});
+  write_stored_archive(StoredFormat::zip, c("IN/H.ZIP"), members);
+  write_stored_archive(StoredFormat::lzh, c("IN/H.LZH"), members);
   // ARC keeps 12 characters of a name and refuses names with a "/".
-  write_hostile_archive("arc", c("IN/H.ARC"), {"File_Id.Diz=described", "dos\\BACK.TXT=x",
-                                               "..\\UP3.TXT=x", "../UP1.TXT=x"});
+  write_stored_archive(StoredFormat::arc, c("IN/H.ARC"),
+                       {{"File_Id.Diz", "described", ""}, {"dos\\BACK.TXT", "x", ""},
+                        {"..\\UP3.TXT", "x", ""}, {"../UP1.TXT", "x", ""}});
   mkdir(tmp.file("src/a").c_str(), 0755);
   tmp.write("src/UP1.TXT", "hostile");
   // ARJ keeps the paths it was given with -jf.
@@ -157,15 +159,15 @@ TEST_F(UnpackAdapters, HostileMemberNamesStayInsideTheTarget) {
     run(format.adapter, args(format, {"C:\\IN\\H." + format.extension}));
 
     EXPECT_TRUE(only_regular_files(c("IN/WRK"))) << output;
-    Kinds kinds = entries_of(c("IN/WRK"));
+    Kinds kinds = entry_kinds(c("IN/WRK"));
     EXPECT_TRUE(kinds.count("File_Id.Diz")) << output;
     for (const auto& [name, kind] : kinds) {
       EXPECT_EQ(name.find_first_of("/\\"), std::string::npos) << name;
     }
-    EXPECT_EQ(entries_of(c("IN")).size(), 1u + 4u) << "WRK and the four archives only";
-    EXPECT_EQ(entries_of(c("")).size(), 3u) << "IN NODEDIFF SCAN";
+    EXPECT_EQ(entry_kinds(c("IN")).size(), 1u + 4u) << "WRK and the four archives only";
+    EXPECT_EQ(entry_kinds(c("")).size(), 3u) << "IN NODEDIFF SCAN";
     EXPECT_EQ(tmp.read("outside/ABS.TXT"), "untouched");
-    EXPECT_EQ(entries_of(tmp.path()).size(), 3u) << "c outside src";
+    EXPECT_EQ(entry_kinds(tmp.path()).size(), 3u) << "c outside src";
     std::filesystem::remove_all(c("IN/WRK"));
     mkdir(c("IN/WRK").c_str(), 0755);
   }
@@ -175,19 +177,22 @@ TEST_F(UnpackAdapters, LinksAndDirectoriesAreRemovedNeverFollowed) {
   std::string secret = tmp.file("outside/secret");
   // A link that a later member is written through, a link as the
   // description, and a link to a directory with a member below it.
-  write_hostile_archive("zip", c("IN/L.ZIP"),
-                        {"NOTE.TXT@" + secret, "NOTE.TXT=overwritten", "File_Id.Diz@" + secret,
-                         "OUT@" + tmp.file("outside"), "OUT/PLANTED.TXT=planted"});
-  write_hostile_archive("lzh", c("IN/L.LZH"), {"File_Id.Diz@" + secret, "NOTE.TXT=note"});
+  write_stored_archive(StoredFormat::zip, c("IN/L.ZIP"),
+                       {{"NOTE.TXT", "", secret},
+                        {"NOTE.TXT", "overwritten", ""},
+                        {"File_Id.Diz", "", secret},
+                        {"OUT", "", tmp.file("outside")},
+                        {"OUT/PLANTED.TXT", "planted", ""}});
+  write_stored_archive(StoredFormat::lzh, c("IN/L.LZH"), {{"File_Id.Diz", "", secret}, {"NOTE.TXT", "note", ""}});
 
   for (const Format& format : {kZip, kLzh}) {
     SCOPED_TRACE(format.adapter);
     AdapterResult result = run(format.adapter, args(format, {"C:\\IN\\L." + format.extension}));
 
     EXPECT_TRUE(only_regular_files(c("IN/WRK"))) << output;
-    EXPECT_FALSE(entries_of(c("IN/WRK")).count("File_Id.Diz")) << output;
+    EXPECT_FALSE(entry_kinds(c("IN/WRK")).count("File_Id.Diz")) << output;
     EXPECT_EQ(tmp.read("outside/secret"), "SECRET");
-    EXPECT_EQ(entries_of(tmp.file("outside")), (Kinds{{"secret", "file"}}));
+    EXPECT_EQ(entry_kinds(tmp.file("outside")), (Kinds{{"secret", "file"}}));
     if (format.extension == "ZIP") {
       EXPECT_EQ(result.exit_code, 1) << "links were dropped: " << output;
       EXPECT_NE(output.find("File_Id.Diz: not a regular file"), std::string::npos) << output;
@@ -239,14 +244,14 @@ TEST_F(UnpackAdapters, BrokenArchivesFailWithTheToolsOwnText) {
       EXPECT_FALSE(output.empty());
     }
     EXPECT_TRUE(only_regular_files(c("IN/WRK"))) << output;
-    EXPECT_FALSE(entries_of(c("IN/WRK")).count("DATA.TXT")) << output;
+    EXPECT_FALSE(entry_kinds(c("IN/WRK")).count("DATA.TXT")) << output;
     std::filesystem::remove_all(c("IN/WRK"));
     mkdir(c("IN/WRK").c_str(), 0755);
   }
 }
 
 TEST_F(UnpackAdapters, CommandLinesThatCannotBeUsed) {
-  write_hostile_archive("zip", c("IN/FILE.ZIP"), {"File_Id.Diz=x"});
+  write_stored_archive(StoredFormat::zip, c("IN/FILE.ZIP"), {{"File_Id.Diz", "x", ""}});
   struct Case {
     std::string adapter;
     std::vector<std::string> args;
@@ -268,27 +273,27 @@ TEST_F(UnpackAdapters, CommandLinesThatCannotBeUsed) {
     EXPECT_TRUE(result.started);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(output.find(test.adapter + ": " + test.message), std::string::npos) << output;
-    EXPECT_TRUE(entries_of(c("IN/WRK")).empty());
+    EXPECT_TRUE(entry_kinds(c("IN/WRK")).empty());
   }
 
   // The program's own extension is tried for a name without one, and a
   // target may end in a backslash.
   EXPECT_EQ(run("PKUNZIP", {"C:\\IN\\FILE", "C:\\NODEDIFF\\"}).exit_code, 0) << output;
-  EXPECT_EQ(entries_of(c("NODEDIFF")), (Kinds{{"File_Id.Diz", "file"}}));
+  EXPECT_EQ(entry_kinds(c("NODEDIFF")), (Kinds{{"File_Id.Diz", "file"}}));
 }
 
 TEST_F(UnpackAdapters, MissingToolIsNotStarted) {
-  write_hostile_archive("zip", c("IN/FILE.ZIP"), {"File_Id.Diz=x"});
+  write_stored_archive(StoredFormat::zip, c("IN/FILE.ZIP"), {{"File_Id.Diz", "x", ""}});
   set_path(tmp.file("src"));
   AdapterResult result = run("PKUNZIP", {"C:\\IN\\FILE.ZIP"});
   EXPECT_FALSE(result.started);
   EXPECT_NE(result.exit_code, 0);
   EXPECT_NE(output.find("PKUNZIP: cannot start unzip"), std::string::npos) << output;
-  EXPECT_TRUE(entries_of(c("IN/WRK")).empty());
+  EXPECT_TRUE(entry_kinds(c("IN/WRK")).empty());
 }
 
 TEST_F(UnpackAdapters, HungToolIsKilledAndItsLeftoversSwept) {
-  write_hostile_archive("zip", c("IN/FILE.ZIP"), {"File_Id.Diz=x"});
+  write_stored_archive(StoredFormat::zip, c("IN/FILE.ZIP"), {{"File_Id.Diz", "x", ""}});
   // A stand-in for unzip that plants a link, then never ends.
   tmp.write("src/unzip", "#!/bin/sh\n/bin/ln -s " + tmp.file("outside/secret") +
                              " File_Id.Diz\necho stuck\nexec /bin/sleep 30\n");
@@ -303,7 +308,7 @@ TEST_F(UnpackAdapters, HungToolIsKilledAndItsLeftoversSwept) {
   EXPECT_NE(result.exit_code, 0);
   EXPECT_NE(output.find("stuck"), std::string::npos) << output;
   EXPECT_NE(output.find("unzip did not finish within 300 ms"), std::string::npos) << output;
-  EXPECT_TRUE(entries_of(c("IN/WRK")).empty());
+  EXPECT_TRUE(entry_kinds(c("IN/WRK")).empty());
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST_F(InterpreterTest, BatchStartedFromABatchReplacesIt) {
 
 TEST_F(InterpreterTest, BatchThatStartsItselfAgainLoops) {
   int runs = 0;
-  board.script("bin/count", "exit 0");
-  shell.register_in_process("COUNT", board.host("bin/count"), [&runs](InProcessCall&) {
+  board.write_script("bin/count", "exit 0");
+  shell.register_in_process("COUNT", board.file("bin/count"), [&runs](InProcessCall&) {
     return ++runs >= 100 ? 1 : 0;
   });
   board.write("c/BBS/LOOP.BAT", "@echo off\r\ncount\r\nif errorlevel 1 goto end\r\nloop\r\n:end\r\n");
@@ -76,7 +76,7 @@ class ScanBatchTest : public InterpreterTest {
  protected:
   void expect_mapping(const std::string& scanner, const std::string& batch,
                       int (*mapped)(int code)) {
-    board.script("c/SCAN/" + scanner, "read code < \"${0%/*}/code\"; exit $code");
+    board.write_script("c/SCAN/" + scanner, "read code < \"${0%/*}/code\"; exit $code");
     board.write("c/FD/IN/WRK/WRK1.BAT", batch);
     ASSERT_TRUE(run("cd \\FD\\IN\\WRK"));
     for (int code = 0; code <= 255; ++code) {

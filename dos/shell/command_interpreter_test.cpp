@@ -11,15 +11,15 @@ namespace dromlex {
 namespace {
 
 TEST_F(InterpreterTest, HostProgramsGetArgumentsDirectoryAndStreams) {
-  board.script("c/BBS/showargs", "echo \"$PWD|$#|$*\"; echo oops >&2; exit 3");
-  board.script("c/BBS/upcase", "tr a-z A-Z");
+  board.write_script("c/BBS/showargs", "echo \"$PWD|$#|$*\"; echo oops >&2; exit 3");
+  board.write_script("c/BBS/upcase", "tr a-z A-Z");
   ASSERT_TRUE(run("cd \\FD"));
   ASSERT_TRUE(run("C:\\BBS\\SHOWARGS.EXE a  AB    .TIC"));
-  EXPECT_EQ(console.take(), board.host("c/FD") + "|2|a AB.TIC\r\noops\r\n");
+  EXPECT_EQ(console.take(), board.file("c/FD") + "|2|a AB.TIC\r\noops\r\n");
   EXPECT_EQ(shell.errorlevel(), 3);
   ASSERT_TRUE(run("cd \\BBS"));
   ASSERT_TRUE(run("showargs x >out.cap"));
-  EXPECT_EQ(board.read("c/BBS/OUT.CAP"), board.host("c/BBS") + "|1|x\noops\n");
+  EXPECT_EQ(board.read("c/BBS/OUT.CAP"), board.file("c/BBS") + "|1|x\noops\n");
   ASSERT_TRUE(run("echo hello | upcase | upcase >up.cap"));
   EXPECT_EQ(board.read("c/BBS/UP.CAP"), "HELLO \r\n");
   ASSERT_TRUE(run("upcase <out.cap >up.cap"));
@@ -40,16 +40,16 @@ TEST_F(InterpreterTest, UnknownCommandsAndUnusableRedirections) {
   EXPECT_TRUE(run("type <nope.txt"));
   EXPECT_EQ(console.take(), "File not found\r\n");
   board.write("c/BBS/NOEXEC.EXE", "not a program");
-  chmod(board.host("c/BBS/NOEXEC.EXE").c_str(), 0755);
+  chmod(board.file("c/BBS/NOEXEC.EXE").c_str(), 0755);
   EXPECT_FALSE(run("noexec"));
   EXPECT_EQ(console.take(), "EXEC failure\r\n");
 }
 
 TEST_F(InterpreterTest, InProcessProgramRunsInsteadOfItsFile) {
-  board.script("bin/rafile", "touch started; exit 9");
+  board.write_script("bin/rafile", "touch started; exit 9");
   std::vector<std::string> seen_args;
   std::string seen_dir;
-  shell.register_in_process("RAFILE", board.host("bin/rafile"), [&](InProcessCall& call) {
+  shell.register_in_process("RAFILE", board.file("bin/rafile"), [&](InProcessCall& call) {
     seen_args = call.args;
     seen_dir = call.fs.current_directory();
     call.fs.change_directory("D:\\FILES");
@@ -69,7 +69,7 @@ TEST_F(InterpreterTest, InProcessProgramRunsInsteadOfItsFile) {
   EXPECT_FALSE(board.exists("c/BBS/started"));
 
   // A program of that name elsewhere is the sysop's own, and is started.
-  board.script("c/BBS/rafile", "touch started; exit 9");
+  board.write_script("c/BBS/rafile", "touch started; exit 9");
   seen_args.clear();
   ASSERT_TRUE(run("rafile kill OLD.ZIP 12"));
   EXPECT_TRUE(seen_args.empty());
@@ -78,7 +78,7 @@ TEST_F(InterpreterTest, InProcessProgramRunsInsteadOfItsFile) {
 }
 
 TEST_F(InterpreterTest, BuiltinsLeaveTheErrorlevelAlone) {
-  board.script("bin/fail", "exit 7");
+  board.write_script("bin/fail", "exit 7");
   ASSERT_TRUE(run("fail"));
   ASSERT_TRUE(run("dir >x.cap"));
   ASSERT_TRUE(run("frobnicate"));
@@ -91,7 +91,7 @@ TEST_F(InterpreterTest, AdapterWhoseToolIsMissingCannotBeStarted) {
   board.write("c/FD/IN/FILE.ZIP", "PK");
   const char* path = std::getenv("PATH");
   std::string saved = path ? path : "";
-  setenv("PATH", board.host("empty").c_str(), 1);
+  setenv("PATH", board.file("empty").c_str(), 1);
   bool ran = run("C:\\ARC\\pkunzip.exe C:\\FD\\IN\\FILE.ZIP >file.cap");
   setenv("PATH", saved.c_str(), 1);
   EXPECT_FALSE(ran);
@@ -127,7 +127,7 @@ TEST(InteractiveInterpreter, HoldsTheTerminalForTheWholeSession) {
   HandingConsole console;
   CommandInterpreter shell{fs, console, ""};
   board.write("in.txt", "cd\r\nEXIT\r\ncd\r\n");
-  with_standard_streams(board.host("in.txt"), board.host("out.txt"), [&] { shell.run_command(""); });
+  with_standard_streams(board.file("in.txt"), board.file("out.txt"), [&] { shell.run_command(""); });
   EXPECT_EQ(console.take(), "[hand][back]");
   EXPECT_EQ(board.read("out.txt"), "\r\nC:\\>C:\\\r\n\r\nC:\\>");
   EXPECT_FALSE(shell.exit_requested());

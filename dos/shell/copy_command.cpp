@@ -1,19 +1,15 @@
 #include "dos/shell/copy_command.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <optional>
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
+#include "dos/fs/host_copy.h"
 #include "dos/fs/host_entry.h"
 #include "dos/fs/path_argument.h"
-#include "dos/fs/replacement_file.h"
 
 namespace dromlex {
 namespace {
@@ -28,44 +24,6 @@ bool same_file(const std::string& a, const std::string& b) {
   struct stat sa{}, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
-}
-
-// Copies the bytes of `from` to `to` through a replacement file in
-// `to_dir`, keeping the modification time. Throws DosError with the host
-// failure; `to` is as before then.
-void copy_file(const std::string& from, const std::string& to_dir, const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) throw DosError(describe_errno(errno));
-  std::optional<ReplacementFile> out;
-  try {
-    out.emplace(to_dir);
-  } catch (const DosError&) {
-    close(in);
-    throw;
-  }
-  int err = 0;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    for (ssize_t done = 0; done < n && err == 0;) {
-      ssize_t w = write(out->fd(), buf + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno != EINTR) err = errno;
-      if (w > 0) done += w;
-    }
-    if (err) break;
-  }
-  struct stat st{};
-  if (err == 0 && fstat(in, &st) == 0) {
-    fchmod(out->fd(), st.st_mode & 0777);
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    futimens(out->fd(), times);
-  }
-  close(in);
-  if (err != 0) throw DosError(describe_errno(err));  // out abandons the copy
-  out->commit(to);
 }
 
 // Where the copies go: an existing directory (empty name: the same names),
@@ -130,7 +88,7 @@ void run_copy(CommandContext& context, const std::vector<std::string>& args) {
       }
       if (wildcards) context.print(source->dos_dir + (source->dos_dir.size() > 3 ? "\\" : "") + file.name);
       try {
-        copy_file(file.host_path, target->host_dir, *to);
+        copy_host_file(file.host_path, target->host_dir, *to);
       } catch (const DosError& failure) {
         context.error(failure.what());
         break;

@@ -11,7 +11,7 @@ namespace {
 TEST_F(InterpreterTest, CopyWithOneArgumentCopiesIntoTheCurrentDirectory) {
   board.write("c/FD/IN/FILE.ZIP", "archive bytes");
   utimbuf old_time{1000000000, 1000000000};
-  ASSERT_EQ(utime(board.host("c/FD/IN/FILE.ZIP").c_str(), &old_time), 0);
+  ASSERT_EQ(utime(board.file("c/FD/IN/FILE.ZIP").c_str(), &old_time), 0);
   ASSERT_TRUE(run("D:"));
   ASSERT_TRUE(run("cd \\FILES\\GAMES"));
   ASSERT_TRUE(run("copy C:\\FD\\IN\\FILE.ZIP >quiet.cap"));
@@ -19,7 +19,7 @@ TEST_F(InterpreterTest, CopyWithOneArgumentCopiesIntoTheCurrentDirectory) {
   EXPECT_EQ(board.read("d/FILES/GAMES/QUIET.CAP"), "        1 file(s) copied\r\n");
   EXPECT_EQ(console.take(), "");
   struct stat st{};
-  ASSERT_EQ(stat(board.host("d/FILES/GAMES/FILE.ZIP").c_str(), &st), 0);
+  ASSERT_EQ(stat(board.file("d/FILES/GAMES/FILE.ZIP").c_str(), &st), 0);
   EXPECT_EQ(st.st_mtime, 1000000000);
   EXPECT_EQ(board.names("d/FILES/GAMES"), (std::vector<std::string>{"FILE.ZIP", "QUIET.CAP"}));
 }

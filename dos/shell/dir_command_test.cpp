@@ -84,7 +84,7 @@ TEST(DirCommand, SummaryOfOneFileInBothStyles) {
     ListingStyle style = version[0] == '5' ? ListingStyle::dos5 : ListingStyle::dos6;
     board.write("c/FILE.ZIP", "");
     for (off_t size : {0, 123, 1234, 999999, 1234567, 123456789}) {
-      ASSERT_EQ(truncate(board.host("c/FILE.ZIP").c_str(), size), 0);
+      ASSERT_EQ(truncate(board.file("c/FILE.ZIP").c_str(), size), 0);
       ASSERT_TRUE(shell.run_command("dir FILE.ZIP >filesize.cap"));
       std::string listing = board.read("c/FILESIZE.CAP");
       std::string summary = listing_summary(1, static_cast<std::uint64_t>(size), style);

@@ -15,11 +15,22 @@
 #include <string>
 
 #include "common/dos_error.h"
+#include "common/program_info.h"
 #include "common/text_case.h"
+#include "dos/fs/directory_index.h"
 #include "dos/shell/command_interpreter.h"
 #include "dos/shell/stdout_console.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "Usage: doscmd               the DOS prompt, one command line after the other,\n"
+    "                            until EXIT\n"
+    "       doscmd /C LINE...    run one command line (the arguments joined by\n"
+    "                            blanks); the exit status is its errorlevel\n"
+    "       doscmd --help | --version\n"
+    "Drives: DOS_DRIVES='C=/srv/bbs;D=/srv/files' (unset: drive C is /);\n"
+    "DOS_VERSION=5 lists numbers without thousands separators.\n";
 
 std::string program_directory() {
   char path[PATH_MAX];
@@ -33,8 +44,19 @@ std::string program_directory() {
 
 int main(int argc, char** argv) {
   using namespace dromlex;
+  switch (info_request(argc, argv)) {
+    case InfoRequest::help:
+      std::fputs(kUsage, stdout);
+      return 0;
+    case InfoRequest::version:
+      std::fputs(version_text("doscmd").c_str(), stdout);
+      return 0;
+    case InfoRequest::none:
+      break;
+  }
   try {
-    DosFileSystem fs = DosFileSystem::from_environment();
+    DirectoryIndex index;
+    DosFileSystem fs = DosFileSystem::from_environment(&index);
     StdoutConsole console;
     CommandInterpreter interpreter(fs, console, program_directory());
     if (argc >= 2 && to_upper_ascii(argv[1]) == "/C") {
@@ -44,7 +66,7 @@ int main(int argc, char** argv) {
       return interpreter.run_command(line) ? interpreter.errorlevel() : 1;
     }
     if (argc >= 2) {
-      std::fprintf(stderr, "usage: doscmd [/C command line]\n");
+      std::fputs(kUsage, stderr);
       return 2;
     }
     interpreter.run_interactive();

@@ -16,12 +16,12 @@ struct Doscmd {
 
 Doscmd run_doscmd(const Board& board, std::vector<std::string> args, const std::string& input = "") {
   board.write("input.txt", input);
-  int in = open(board.host("input.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  int in = open(board.file("input.txt").c_str(), O_RDONLY | O_CLOEXEC);
   std::string drives = "DOS_DRIVES=" + board.drives();
   HostCommand command;
   command.argv = {"/usr/bin/env", drives, std::string(DROMLEX_BIN_DIR) + "/doscmd"};
   command.argv.insert(command.argv.end(), args.begin(), args.end());
-  command.cwd = board.host("c/BBS");
+  command.cwd = board.file("c/BBS");
   command.stdin_fd = in;
   Doscmd result;
   command.capture = &result.output;
@@ -34,7 +34,7 @@ Doscmd run_doscmd(const Board& board, std::vector<std::string> args, const std::
 
 TEST(Doscmd, RunsOneLineAndExitsWithItsErrorlevel) {
   Board board;
-  board.script("c/BBS/seven", "exit 7");
+  board.write_script("c/BBS/seven", "exit 7");
   Doscmd cd = run_doscmd(board, {"/C", "cd"});
   EXPECT_EQ(cd.output, "C:\\BBS\r\n");
   EXPECT_EQ(cd.exit_code, 0);

@@ -2,17 +2,13 @@
 // Test support for the interpreter: a temporary board with drives C and D,
 // a console that records what it is given, and an interpreter over them.
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <filesystem>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include <gtest/gtest.h>
 
-#include "common/temp_dir_file_system.h"
 #include "dos/shell/command_interpreter.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
 
@@ -26,41 +22,15 @@ class RecordingConsole : public Console {
   std::string text_;
 };
 
-// Host directories c/ (drive C) and d/ (drive D) with C:\BBS, C:\FD\IN and
-// D:\FILES\GAMES, and bin/ as the running program's directory.
-class Board {
+// A temporary board: host directories c/ (drive C) and d/ (drive D) with
+// C:\BBS, C:\FD\IN and D:\FILES\GAMES, and bin/ as the running program's
+// directory.
+class Board : public TempDir {
  public:
   Board() {
-    for (const char* dir : {"c/BBS", "c/FD/IN", "d/FILES/GAMES", "bin"}) {
-      std::filesystem::create_directories(host(dir));
-    }
+    for (const char* dir : {"c/BBS", "c/FD/IN", "d/FILES/GAMES", "bin"}) make_dirs(dir);
   }
-  std::string host(std::string_view relative) const { return temp_.file(relative); }
-  std::string drives() const { return "C=" + host("c") + ";D=" + host("d"); }
-  // Writes the file, creating its directories.
-  void write(std::string_view relative, std::string_view bytes) const {
-    std::filesystem::create_directories(std::filesystem::path(host(relative)).parent_path());
-    temp_.write(relative, bytes);
-  }
-  std::string read(std::string_view relative) const { return temp_.read(relative); }
-  bool exists(std::string_view relative) const { return std::filesystem::exists(host(relative)); }
-  // An executable host script.
-  void script(std::string_view relative, std::string_view body) const {
-    write(relative, "#!/bin/sh\n" + std::string(body) + "\n");
-    chmod(host(relative).c_str(), 0755);
-  }
-  // The host names in a directory, sorted.
-  std::vector<std::string> names(std::string_view relative) const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(host(relative))) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  TempDir temp_;
+  std::string drives() const { return "C=" + file("c") + ";D=" + file("d"); }
 };
 
 class InterpreterTest : public ::testing::Test {
@@ -72,7 +42,7 @@ class InterpreterTest : public ::testing::Test {
   Board board;
   DosFileSystem fs{board.drives()};
   RecordingConsole console;
-  CommandInterpreter shell{fs, console, board.host("bin")};
+  CommandInterpreter shell{fs, console, board.file("bin")};
 };
 
 }  // namespace dromlex

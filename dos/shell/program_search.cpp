@@ -9,7 +9,6 @@
 
 #include "common/text_case.h"
 #include "dos/programs/adapters.h"
-#include "dos/fs/directory_index.h"
 #include "dos/fs/dos_name.h"
 #include "dos/fs/host_entry.h"
 #include "dos/fs/path_argument.h"
@@ -47,13 +46,13 @@ bool fits(const std::string& path, ProgramLocation::Kind kind) {
 // `any_case` by a host entry that equals it without case (the first in byte
 // order), looked up in the directory index rather than by reading the
 // directory for every command.
-std::optional<ProgramLocation> find_in(const std::string& dir, const std::vector<Candidate>& candidates,
-                                       bool any_case) {
+std::optional<ProgramLocation> find_in(const DosFileSystem& fs, const std::string& dir,
+                                       const std::vector<Candidate>& candidates, bool any_case) {
   for (const Candidate& candidate : candidates) {
     std::string path = host_join(dir, candidate.name);
     if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
     if (!any_case) continue;
-    std::vector<std::string> spellings = host_names_folding_to(dir, to_upper_ascii(candidate.name));
+    std::vector<std::string> spellings = fs.host_names_folding_to(dir, to_upper_ascii(candidate.name));
     std::sort(spellings.begin(), spellings.end());
     for (const std::string& name : spellings) {
       path = host_join(dir, name);
@@ -64,7 +63,7 @@ std::optional<ProgramLocation> find_in(const std::string& dir, const std::vector
 }
 
 // As find_in for a PATH directory: the spelling as typed, lower and upper case.
-std::optional<ProgramLocation> find_on_path(const std::string& dir,
+std::optional<ProgramLocation> find_on_path(const DosFileSystem& fs, const std::string& dir,
                                             const std::vector<Candidate>& candidates) {
   std::vector<Candidate> spellings;
   for (const Candidate& candidate : candidates) {
@@ -74,7 +73,7 @@ std::optional<ProgramLocation> find_on_path(const std::string& dir,
     spellings.push_back({lower, candidate.kind});
     spellings.push_back({to_upper_ascii(candidate.name), candidate.kind});
   }
-  return find_in(dir, spellings, false);
+  return find_in(fs, dir, spellings, false);
 }
 
 bool has_directory(std::string_view typed) {
@@ -82,7 +81,8 @@ bool has_directory(std::string_view typed) {
 }
 
 // A bare name on the host PATH, then in the running program's directory.
-std::optional<ProgramLocation> find_installed(const std::vector<Candidate>& candidates,
+std::optional<ProgramLocation> find_installed(const DosFileSystem& fs,
+                                              const std::vector<Candidate>& candidates,
                                               const std::string& program_dir,
                                               std::string_view host_path_list) {
   std::optional<ProgramLocation> found;
@@ -90,9 +90,9 @@ std::optional<ProgramLocation> find_installed(const std::vector<Candidate>& cand
     std::size_t colon = host_path_list.find(':');
     std::string dir(host_path_list.substr(0, colon));
     host_path_list = colon == std::string_view::npos ? "" : host_path_list.substr(colon + 1);
-    if (!dir.empty()) found = find_on_path(dir, candidates);
+    if (!dir.empty()) found = find_on_path(fs, dir, candidates);
   }
-  if (!found && !program_dir.empty()) found = find_in(program_dir, candidates, true);
+  if (!found && !program_dir.empty()) found = find_in(fs, program_dir, candidates, true);
   return found;
 }
 
@@ -137,15 +137,15 @@ std::optional<ProgramLocation> find_program(const DosFileSystem& fs, std::string
   if (has_directory(typed)) {
     // A named directory that does not exist holds nothing, but the adapters
     // need no file of their own.
-    if (where) found = find_in(where->host_dir, candidates, true);
+    if (where) found = find_in(fs, where->host_dir, candidates, true);
   } else {
-    found = find_in(fs.host_current_directory(), candidates, true);
+    found = find_in(fs, fs.host_current_directory(), candidates, true);
     if (!found) {
       const std::optional<ProgramLocation>* known = cache ? cache->find(name, host_path_list) : nullptr;
       if (known) {
         found = *known;
       } else {
-        found = find_installed(candidates, program_dir, host_path_list);
+        found = find_installed(fs, candidates, program_dir, host_path_list);
         if (cache) cache->remember(name, host_path_list, found);
       }
     }

@@ -8,15 +8,15 @@ namespace {
 using Kind = ProgramLocation::Kind;
 
 TEST_F(InterpreterTest, ProgramSearchOrder) {
-  board.script("c/BBS/both", "exit 0");
+  board.write_script("c/BBS/both", "exit 0");
   board.write("c/BBS/BOTH.BAT", "");
-  board.script("c/BBS/Mixed.Exe", "exit 0");
-  board.script("c/TBAV/tbscan", "exit 0");
-  board.script("c/BBS/notexec", "exit 0");
-  chmod(board.host("c/BBS/notexec").c_str(), 0644);
-  board.script("bin/rafile", "exit 0");
-  board.script("path1/onpath", "exit 0");
-  std::string path = board.host("path1");
+  board.write_script("c/BBS/Mixed.Exe", "exit 0");
+  board.write_script("c/TBAV/tbscan", "exit 0");
+  board.write_script("c/BBS/notexec", "exit 0");
+  chmod(board.file("c/BBS/notexec").c_str(), 0644);
+  board.write_script("bin/rafile", "exit 0");
+  board.write_script("path1/onpath", "exit 0");
+  std::string path = board.file("path1");
   struct Case {
     const char* typed;
     Kind kind;
@@ -36,12 +36,12 @@ TEST_F(InterpreterTest, ProgramSearchOrder) {
       {"C:\\TBAV\\f-prot.exe", Kind::adapter, ""},
   };
   for (const Case& c : cases) {
-    std::optional<ProgramLocation> found = find_program(fs, c.typed, board.host("bin"), path);
+    std::optional<ProgramLocation> found = find_program(fs, c.typed, board.file("bin"), path);
     ASSERT_TRUE(found) << c.typed;
     EXPECT_EQ(found->kind, c.kind) << c.typed;
-    EXPECT_EQ(found->host_path, *c.host ? board.host(c.host) : "") << c.typed;
+    EXPECT_EQ(found->host_path, *c.host ? board.file(c.host) : "") << c.typed;
   }
-  EXPECT_EQ(find_program(fs, "C:\\TBAV\\f-prot.exe", "", path)->named_dir, board.host("c/TBAV"));
+  EXPECT_EQ(find_program(fs, "C:\\TBAV\\f-prot.exe", "", path)->named_dir, board.file("c/TBAV"));
   EXPECT_EQ(find_program(fs, "PKUNZIP", "", path)->named_dir, "");
   EXPECT_EQ(find_program(fs, "C:\\TBAV\\tbscan.exe", "", path)->name, "TBSCAN");
   for (const char* typed : {"notexec", "nothing", "rafile", "C:\\TBAV\\both", "C:\\NOPE\\x.exe"}) {
@@ -54,21 +54,21 @@ TEST_F(InterpreterTest, ProgramSearchOrder) {
 // Installed programs are looked up once per interpreter; the current
 // directory is looked at for every command.
 TEST_F(InterpreterTest, InstalledProgramsAreRememberedTheCurrentDirectoryIsNot) {
-  board.script("path1/tool", "exit 0");
-  std::string path = board.host("path1");
+  board.write_script("path1/tool", "exit 0");
+  std::string path = board.file("path1");
   InstalledProgramCache cache;
   ASSERT_TRUE(find_program(fs, "tool", "", path, &cache));
-  std::filesystem::remove(board.host("path1/tool"));
+  std::filesystem::remove(board.file("path1/tool"));
   std::optional<ProgramLocation> remembered = find_program(fs, "tool", "", path, &cache);
   ASSERT_TRUE(remembered);
-  EXPECT_EQ(remembered->host_path, board.host("path1/tool"));
+  EXPECT_EQ(remembered->host_path, board.file("path1/tool"));
   // Another PATH is searched afresh.
-  EXPECT_FALSE(find_program(fs, "tool", "", path + ":" + board.host("bin"), &cache));
+  EXPECT_FALSE(find_program(fs, "tool", "", path + ":" + board.file("bin"), &cache));
   // A program put in the current directory is found at once.
-  board.script("c/BBS/tool", "exit 0");
+  board.write_script("c/BBS/tool", "exit 0");
   std::optional<ProgramLocation> local = find_program(fs, "tool", "", path, &cache);
   ASSERT_TRUE(local);
-  EXPECT_EQ(local->host_path, board.host("c/BBS/tool"));
+  EXPECT_EQ(local->host_path, board.file("c/BBS/tool"));
 }
 
 }  // namespace

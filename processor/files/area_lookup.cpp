@@ -1,6 +1,10 @@
 #include "processor/files/area_lookup.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <string>
+#include <vector>
 
 #include "common/dos_error.h"
 #include "processor/run/activity_log.h"
@@ -10,13 +14,65 @@
 
 namespace dromlex {
 
+namespace {
+
+// What identifies the content of DROMLEX.CFG in the start directory (the
+// entries left empty); nullopt when it cannot be looked at.
+std::optional<KnownAreaList> config_file_stamp(Run& run) {
+  std::optional<std::string> path = run.fs.host_file(kConfigFileName);
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+  KnownAreaList stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.changed_seconds = st.st_ctim.tv_sec;
+  stamp.changed_nanoseconds = st.st_ctim.tv_nsec;
+  return stamp;
+}
+
+// A file changed a moment ago may change again within the same tick of the
+// host's clock, and its stamp would not tell: such a list is not kept. The
+// moment is longer where the file system keeps whole seconds.
+bool changed_too_recently(const KnownAreaList& stamp) {
+  timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::int64_t margin_ns = stamp.changed_nanoseconds == 0 ? 2'000'000'000 : 100'000'000;
+  const std::int64_t since_ns = (now.tv_sec - stamp.changed_seconds) * 1'000'000'000 +
+                                (now.tv_nsec - stamp.changed_nanoseconds);
+  return since_ns < margin_ns;
+}
+
+bool same_stamp(const KnownAreaList& a, const KnownAreaList& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+         a.changed_seconds == b.changed_seconds && a.changed_nanoseconds == b.changed_nanoseconds;
+}
+
+// The area list of DROMLEX.CFG in the current directory, read only when the
+// file is not the one last read. A file that changes while it is read has a
+// newer stamp by the next look, so it is read again then.
+const std::vector<AreaEntry>& current_area_list(Run& run) {
+  std::optional<KnownAreaList> stamp = config_file_stamp(run);
+  if (stamp && run.area_list && same_stamp(*stamp, *run.area_list)) return run.area_list->entries;
+  run.area_list.reset();
+  AreaList list = find_area_list(TextReader::open(run.fs, kConfigFileName));
+  std::vector<AreaEntry> entries;
+  while (std::optional<AreaEntry> entry = read_area_entry(list)) entries.push_back(std::move(*entry));
+  if (!stamp || changed_too_recently(*stamp)) stamp.emplace();  // an empty stamp never matches
+  stamp->entries = std::move(entries);
+  run.area_list = std::move(stamp);
+  return run.area_list->entries;
+}
+
+}  // namespace
+
 std::optional<AreaEntry> look_up_area(Run& run) {
   enter_directory(run, run.start_dir, run.fs.current_directory());
-  AreaList list = find_area_list(TextReader::open(run.fs, kConfigFileName));
-  while (std::optional<AreaEntry> entry = read_area_entry(list)) {
-    if (entry->area_tag == run.tic.area) {
-      entry->area_dir = remove_trailing_backslash(std::move(entry->area_dir));
-      return entry;
+  for (const AreaEntry& entry : current_area_list(run)) {
+    if (entry.area_tag == run.tic.area) {
+      AreaEntry found = entry;
+      found.area_dir = remove_trailing_backslash(std::move(found.area_dir));
+      return found;
     }
   }
   return std::nullopt;

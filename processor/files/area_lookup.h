@@ -1,6 +1,7 @@
 #pragma once
-// The area lookup: DROMLEX.CFG is read again for every TIC, so a change made
-// to the area list during a run takes effect from the next TIC; and the
+// The area lookup: DROMLEX.CFG is looked at for every TIC and read again
+// whenever it changed, so a change made to the area list during a run takes
+// effect from the next TIC; and the
 // handling of a TIC whose area is not configured (the TIC becomes .BAD).
 
 #include <optional>
@@ -10,7 +11,9 @@
 
 namespace dromlex {
 
-// Enters start_dir, reads the area list of DROMLEX.CFG and returns the first
+// Enters start_dir, takes the area list of DROMLEX.CFG (the one kept in
+// run.area_list while the file is the same file of the same size and last
+// change, else read afresh and kept) and returns the first
 // entry whose area_tag equals run.tic.area exactly (case counts), with one
 // trailing "\" removed from its area_dir; nullopt when none does. start_dir
 // stays current. Throws DosError when DROMLEX.CFG cannot be read (a

@@ -61,7 +61,7 @@ TEST_F(ImportListTest, UnwritableListImportsNothingAndSaysSo) {
   std::filesystem::create_directory(root_ / "FILES" / "UTILS" / "WRK.BBS");  // in the way
   EXPECT_FALSE(import_into_file_base(run_, AreaEntry{"UTILS", "2", "", "C:\\FILES\\UTILS"}));
   EXPECT_EQ(run_.fs.current_directory(), "C:\\BBS");
-  TextReader log = TextReader::open_host((root_ / "BBS" / "RUN.LOG").string());
+  TextReader log = TextReader::open(run_.fs, "C:\\BBS\\RUN.LOG");
   EXPECT_EQ(log.read_item(),
             "12:00:00  ?? Could not write C:\\FILES\\UTILS\\wrk.bbs; TOOL.ZIP was not imported to your "
             "RemoteAccess filebase.");

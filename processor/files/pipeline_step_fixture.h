@@ -3,9 +3,7 @@
 // in a temporary directory, run in process with the real interpreter:
 // C:\BBS (start directory, DROMLEX.CFG in DELETE mode), C:\IN with TOOL.ZIP
 // and its TIC T1.TIC, and the area UTILS (C:\FILES\UTILS\, no file-base
-// number). The inbound directory is current.
-
-#include <unistd.h>
+// number). The inbound directory is current. The board goes with the test.
 
 #include <filesystem>
 #include <fstream>
@@ -16,18 +14,13 @@
 #include "dos/shell/command_interpreter.h"
 #include "processor/run/run.h"
 #include "processor/run/test_doubles.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
-
-// The board's host directory, one per test process.
-inline std::filesystem::path board_root() {
-  return std::filesystem::temp_directory_path() / ("pipeline_step_" + std::to_string(getpid()));
-}
 
 class PipelineStepTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(root_);
     for (const char* dir : {"BBS", "IN", "FILES/UTILS"}) std::filesystem::create_directories(root_ / dir);
     std::ofstream(root_ / "IN" / "TOOL.ZIP") << "tool";
     std::ofstream(root_ / "BBS" / "DROMLEX.CFG")
@@ -41,12 +34,12 @@ class PipelineStepTest : public ::testing::Test {
     std::ofstream(root_ / "IN" / "T1.TIC") << "Area UTILS\r\n";
     fs_.change_directory("C:\\IN");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
 
   std::string row_text(int row, int col, int count) const { return screen_.text(row, col, count); }
 
-  std::filesystem::path root_ = board_root();
-  DosFileSystem fs_{"C=" + board_root().string()};
+  TempDir dir_;  // the board, removed with the fixture
+  std::filesystem::path root_ = dir_.path();
+  DosFileSystem fs_{"C=" + dir_.path()};
   SilentConsole console_;
   CommandInterpreter shell_{fs_, console_, ""};
   Screen screen_;

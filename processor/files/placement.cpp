@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/dos_error.h"
+#include "dos/fs/host_copy.h"
 #include "processor/run/quiet_file_ops.h"
 #include "processor/run/activity_log.h"
 #include "processor/run/capture_file.h"
@@ -70,6 +71,8 @@ void report_not_placed(Run& run, const std::string& what) {
 void copy_description_file(Run& run) {
   const std::string& inbound = run.settings.inbound_path;
   run.shell.run_command("copy " + inbound + "\\File_Id.Diz >" + kQuietCapture);
+  // Its own capture: a file placed by a link runs no copy that would take it.
+  discard_capture(run, kQuietCapture);
   delete_quietly(run.fs, inbound + "\\file_id.diz");
 }
 
@@ -83,12 +86,50 @@ void show_placing(Run& run, const AreaEntry& area) {
             std::string("  %% ") + verb + run.tic.file_name + " to " + area.area_dir + ".");
 }
 
-// Runs the copy into the current (area) directory and tells whether the
-// complete file is there now. A copy it left incomplete is removed.
+bool same_directory(const std::optional<std::string>& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return a && ::stat(a->c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// DELETE mode: gives the inbound file a second name in the current (area)
+// directory instead of copying it, when the two share a file system. No
+// byte is copied, and when the inbound name goes after the import no block
+// is freed. nullopt when the host cannot link them (or the name is taken by
+// something a copy must report): the copy does the work then.
+std::optional<bool> link_into_area(Run& run, const std::string& source_path,
+                                   const FileState& source, const FileState& before) {
+  const std::string area_dir = run.fs.host_current_directory();
+  if (same_file(source, before)) {
+    // The area directory is the inbound directory (no placement), or an
+    // earlier run linked the file and was stopped before its TIC was done.
+    return !same_directory(run.fs.host_directory(run.settings.inbound_path), area_dir);
+  }
+  std::string target;
+  try {
+    target = run.fs.path_to_write(run.tic.file_name);
+  } catch (const DosError&) {
+    return std::nullopt;
+  }
+  if (!link_host_file(source_path, area_dir, target)) return std::nullopt;
+  return true;
+}
+
+// Places the file in the current (area) directory and tells whether the
+// complete file is there now: by a link where DELETE mode allows one, else
+// by the copy "copy <inbound>\<file> >quiet.cap". A copy it left incomplete
+// is removed.
 bool copy_into_area(Run& run) {
   const std::string& name = run.tic.file_name;
-  const FileState source = state_of(run.fs.host_file(run.settings.inbound_path + "\\" + name));
+  const std::optional<std::string> source_path =
+      run.fs.host_file(run.settings.inbound_path + "\\" + name);
+  const FileState source = state_of(source_path);
   const FileState before = state_of(run.fs.host_file(name));
+  if (delete_mode(run) && source.exists) {
+    if (std::optional<bool> linked = link_into_area(run, *source_path, source, before)) {
+      return *linked;
+    }
+  }
   bool ran = run.shell.run_command("copy " + run.settings.inbound_path + "\\" + name + " >" +
                                    kQuietCapture);
   discard_capture(run, kQuietCapture);

@@ -9,10 +9,14 @@
 namespace dromlex {
 
 // Enters area.area_dir, copies a waiting File_Id.Diz there (and deletes it
-// from the inbound directory), shows and logs "Moving"/"Copying", copies the
-// file with "copy <inbound>\<file> >quiet.cap" and checks the copy: it must
-// exist in the area directory, be another file than the source and have the
-// source's size. Then files_placed + 1 and bytes_placed + file_size; in COPY
+// from the inbound directory), shows and logs "Moving"/"Copying" and places
+// the file. In DELETE mode, where the inbound and the area directory share a
+// file system, the area directory gets a second name of the file (a hard
+// link, replacing an older file of that name in one step; one an earlier,
+// stopped run left there counts as placed). Otherwise it copies with
+// "copy <inbound>\<file> >quiet.cap" and checks the copy: it must exist in
+// the area directory, be another file than the source and have the source's
+// size. Then files_placed + 1 and bytes_placed + file_size; in COPY
 // mode the TIC is renamed .DIC (dic_renames + 1). Nothing is deleted here.
 //
 // When the area directory cannot be entered or the copy fails or is short,

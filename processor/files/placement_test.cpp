@@ -1,6 +1,11 @@
 #include "processor/files/placement.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,45 @@ TEST_F(PlacementScreenTest, MovingLineAndNotScannedNoticeStayOnScreen) {
   EXPECT_TRUE(fs::exists(root_ / "FILES" / "UTILS" / "TOOL.ZIP"));
   EXPECT_FALSE(fs::exists(root_ / "IN" / "TOOL.ZIP"));
   EXPECT_FALSE(fs::exists(root_ / "IN" / "T1.TIC"));
+}
+
+struct stat host_status(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+using PlacementLinkTest = PipelineStepTest;
+
+// DELETE mode on one file system: the area directory gets a second name of
+// the inbound file, replacing an older file of that name; a second
+// placement (a run stopped before it removed the inbound name) finds it
+// placed. Nothing else appears in the area directory.
+TEST_F(PlacementLinkTest, DeleteModeLinksReplacingAnOlderFile) {
+  const fs::path area_file = root_ / "FILES" / "UTILS" / "TOOL.ZIP";
+  std::ofstream(area_file) << "older release";
+  const AreaEntry area{"UTILS", "", "", "C:\\FILES\\UTILS"};
+  for (int placement = 0; placement < 2; ++placement) {
+    ASSERT_TRUE(place_file(run_, area));
+    EXPECT_EQ(host_status(area_file).st_ino, host_status(root_ / "IN" / "TOOL.ZIP").st_ino);
+    EXPECT_EQ(fs::file_size(area_file), 4u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(area_file.parent_path()), fs::directory_iterator()), 1);
+  }
+  EXPECT_EQ(run_.counters.files_placed, 2);
+}
+
+// COPY mode copies: another file of the same bytes and modification time.
+TEST_F(PlacementLinkTest, CopyModeCopiesKeepingTheTime) {
+  run_.settings.file_mode = "COPY";
+  const fs::path source = root_ / "IN" / "TOOL.ZIP";
+  fs::last_write_time(source, fs::last_write_time(source) - std::chrono::hours(24));
+  ASSERT_TRUE(place_file(run_, AreaEntry{"UTILS", "", "", "C:\\FILES\\UTILS"}));
+  const fs::path copy = root_ / "FILES" / "UTILS" / "TOOL.ZIP";
+  EXPECT_NE(host_status(copy).st_ino, host_status(source).st_ino);
+  EXPECT_EQ(host_status(copy).st_mtim.tv_sec, host_status(source).st_mtim.tv_sec);
+  std::ifstream in(copy);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "tool");
+  EXPECT_TRUE(fs::exists(root_ / "IN" / "T1.DIC"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "common/text_writer.h"
 #include "dos/shell/command_interpreter.h"
 #include "processor/run/test_doubles.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
 namespace {
@@ -67,8 +68,8 @@ ScanOutcome expected_outcome(bool tbscan, int code) {
 // The batch runs in the real interpreter with a stand-in scanner that exits
 // with each code on both sides of every boundary of the two mappings.
 TEST(ScanBatch, EveryExitCodeReachesItsOutcome) {
-  fs::path root = fs::temp_directory_path() / ("scan_batch_" + std::to_string(getpid()));
-  fs::remove_all(root);
+  TempDir board;
+  fs::path root = board.path();
   fs::create_directories(root / "SCAN");
   fs::create_directories(root / "IN" / "WRK");
   for (const char* name : {"tbscan", "f-prot"}) {
@@ -97,7 +98,6 @@ TEST(ScanBatch, EveryExitCodeReachesItsOutcome) {
           << scanner << " exit code " << code << " wrote '" << result << "'";
     }
   }
-  fs::remove_all(root);
 }
 
 TEST(ScanBatch, UnknownOrEmptyResultIsACriticalError) {

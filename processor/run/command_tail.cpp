@@ -25,4 +25,11 @@ bool is_setup_tail(std::string_view tail) {
   return word == "SETUP";
 }
 
+bool tail_has_option(std::string_view tail) {
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (tail[i] == '-' && (i == 0 || tail[i - 1] == ' ')) return true;
+  }
+  return false;
+}
+
 }  // namespace dromlex

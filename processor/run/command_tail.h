@@ -19,4 +19,9 @@ std::string log_path_from_tail(std::string_view tail);
 // any case, blanks around it ignored.
 bool is_setup_tail(std::string_view tail);
 
+// True when a word of the tail (blanks between words) begins with "-": an
+// option such as --help, never a DOS path. dromlex then shows its usage
+// screen instead of taking the tail as the log path.
+bool tail_has_option(std::string_view tail);
+
 }  // namespace dromlex

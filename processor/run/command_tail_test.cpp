@@ -26,5 +26,14 @@ TEST(CommandTail, SetupInAnyCase) {
   EXPECT_FALSE(is_setup_tail(""));
 }
 
+TEST(CommandTail, AWordBeginningWithADashIsAnOption) {
+  EXPECT_TRUE(tail_has_option("--help"));
+  EXPECT_TRUE(tail_has_option("  -x"));
+  EXPECT_TRUE(tail_has_option("c:\\logs\\run.log --verbose"));
+  EXPECT_FALSE(tail_has_option("c:\\logs\\run-1.log"));
+  EXPECT_FALSE(tail_has_option("/var/log/dromlex.log"));
+  EXPECT_FALSE(tail_has_option(""));
+}
+
 }  // namespace
 }  // namespace dromlex

@@ -16,8 +16,10 @@
 
 #include "common/clock.h"
 #include "common/dos_error.h"
+#include "common/program_info.h"
 #include "common/screen.h"
 #include "dos/shell/command_interpreter.h"
+#include "dos/fs/directory_index.h"
 #include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/fs/host_entry.h"
@@ -36,6 +38,19 @@
 namespace dromlex {
 namespace {
 
+constexpr const char* kHelp =
+    "Usage: dromlex LOGPATH   process the TICs of the inbound directory named in\n"
+    "                         DROMLEX.CFG (read from the current directory) and\n"
+    "                         append the run to the activity log LOGPATH, a DOS\n"
+    "                         path such as 'C:\\LOGS\\DROMLEX.LOG'\n"
+    "       dromlex setup     start dromcfg to create or edit DROMLEX.CFG\n"
+    "       dromlex --help | --version\n"
+    "\n"
+    "Drives: DOS_DRIVES='C=/srv/bbs;D=/srv/files' (unset: drive C is /).\n"
+    "Exit status: 0 the run completed, 1 it was halted or ended early,\n"
+    "             2 a usage or configuration error.\n"
+    "The manual: DROMLEX.DOC (share/doc/dromlex of the installation); man dromlex.\n";
+
 // The host directory that holds this program, where rafile and dromcfg lie.
 std::string program_directory() {
   char path[PATH_MAX];
@@ -47,7 +62,8 @@ std::string program_directory() {
 }
 
 int run_processor(const std::string& tail, const std::string& program_dir) {
-  DosFileSystem fs = DosFileSystem::from_environment();
+  DirectoryIndex index;
+  DosFileSystem fs = DosFileSystem::from_environment(&index);
   Screen screen;
   // Drawn only on a terminal; from a mailer or cron the screen stays in memory.
   const bool on_terminal = output_is_terminal();
@@ -76,14 +92,25 @@ int run_processor(const std::string& tail, const std::string& program_dir) {
 
 int main(int argc, char** argv) {
   using namespace dromlex;
+  switch (info_request(argc, argv)) {
+    case InfoRequest::help:
+      std::cout << kHelp;
+      return 0;
+    case InfoRequest::version:
+      std::cout << version_text("dromlex");
+      return 0;
+    case InfoRequest::none:
+      break;
+  }
   const std::string tail = command_tail(argc, argv);
   const std::string program_dir = program_directory();
   if (is_setup_tail(tail)) return start_configuration_utility(program_dir, std::cerr);
   try {
     // One run per board at a time, held until the program ends. A call
-    // without a log path only shows the usage screen and needs no turn.
+    // without a log path, or with an option, only shows the usage screen
+    // and needs no turn.
     std::optional<DirectoryLock> board;
-    if (!log_path_from_tail(tail).empty()) {
+    if (!log_path_from_tail(tail).empty() && !tail_has_option(tail)) {
       board.emplace(".");
       const std::string board_dir = canonical_host_path(".");
       if (!hold_run_lock(*board, run_lock_patience(std::getenv("DROMLEX_LOCK_WAIT")), board_dir,

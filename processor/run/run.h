@@ -2,9 +2,11 @@
 // The run-wide state of one dromlex run: created at start-up, alive until the
 // program ends, handed by reference to every step.
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/command_runner.h"
@@ -50,6 +52,18 @@ enum class Next {
   end_without_summary,
 };
 
+// The area list of DROMLEX.CFG as last read, and what told the file's
+// content then: which file it was, its size and its last change. The list is
+// read again whenever one of them differs.
+struct KnownAreaList {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t changed_seconds = 0;
+  std::int64_t changed_nanoseconds = 0;
+  std::vector<AreaEntry> entries;
+};
+
 struct Run {
   Run(DosFileSystem& fs_in, CommandRunner& shell_in, Screen& screen_in, const Clock& clock_in)
       : fs(fs_in), shell(shell_in), screen(screen_in), clock(clock_in) {}
@@ -79,6 +93,7 @@ struct Run {
   TicRecord tic;
   bool diz_found = false;          // a File_Id.Diz of the current file waits
   std::optional<AreaEntry> area;   // the matched area of the current TIC
+  std::optional<KnownAreaList> area_list;  // kept by the area lookup
 };
 
 }  // namespace dromlex

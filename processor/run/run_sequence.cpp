@@ -17,8 +17,8 @@ namespace dromlex {
 
 namespace {
 
-// Start-up step 5: the date line, the separator and the start line, in one
-// opening of the log. An existing log that cannot be opened for appending is
+// The run's first log lines: the date line, the separator and the start
+// line, in one opening of the log. An existing log that cannot be opened for appending is
 // never emptied: the run ends instead.
 bool start_log_block(Run& run) {
   try {
@@ -31,8 +31,8 @@ bool start_log_block(Run& run) {
   }
 }
 
-// Start-up steps 7 to 9 up to the listing: settings, mode line, inbound
-// directory. False after the configuration screen and its log line.
+// The start-up after the log is open, up to the listing: settings, mode
+// line, inbound directory. False after the configuration screen and its log line.
 bool configure(Run& run) {
   try {
     run.settings = read_settings(run.fs);
@@ -117,7 +117,7 @@ int run_dromlex(Run& run, std::string_view command_tail) {
   run.start_time = time_text(start);
   run.start_date = short_date(start);
   run.log_path = log_path_from_tail(command_tail);
-  if (run.log_path.empty()) {
+  if (run.log_path.empty() || tail_has_option(command_tail)) {
     show_usage_screen(run.screen);
     return kExitUsageOrConfiguration;
   }

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/temp_dir_file_system.h"
 #include "processor/run/test_doubles.h"
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Cutting pieces out of texts the way the steps describe them: by character
-// positions counted from 1, taking what the text holds of the range.
+// Cutting pieces out of texts by character positions counted from 1,
+// taking what the text holds of the range: a short text never fails.
 
 #include <cstddef>
 #include <string>

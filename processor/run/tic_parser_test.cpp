@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "common/dos_error.h"
@@ -58,7 +60,9 @@ TEST(TicParser, ReadsEachProducersTic) {
   for (const Expected& want : cases) {
     SCOPED_TRACE(want.fixture);
     const std::string path = std::string(DROMLEX_SOURCE_DIR) + "/processor/run/testdata/" + want.fixture;
-    expect_record(want, parse_tic(want.tic_name, TextReader::open_host(path)));
+    std::ifstream file(path, std::ios::binary);
+    std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    expect_record(want, parse_tic(want.tic_name, TextReader(std::move(contents))));
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A renderer for the in-memory Screen that tells what it was told: every
 // notification as a line of text, in order, and the beeps counted. Attach
-// it with screen.set_renderer(&renderer).
+// it with screen.set_renderer(&renderer), or give the screen to its
+// constructor.
 
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ namespace dromlex::testing {
 
 class RecordingRenderer : public ScreenRenderer {
  public:
+  RecordingRenderer() = default;
+  // Watches `screen` from now on; it must outlive the registration.
+  explicit RecordingRenderer(Screen& screen) { screen.set_renderer(this); }
+
   void cells_changed(int row, int col, int count) override {
     events.push_back("cells " + std::to_string(row) + "," + std::to_string(col) + "+" +
                      std::to_string(count));

@@ -14,4 +14,10 @@ std::vector<std::string> split_lines(std::string_view text, std::string_view lin
   return lines;
 }
 
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 }  // namespace dromlex::testing

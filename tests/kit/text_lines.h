@@ -11,4 +11,7 @@ namespace dromlex::testing {
 // counts, an empty text has no lines.
 std::vector<std::string> split_lines(std::string_view text, std::string_view line_end);
 
+// `text` with every `from` replaced by `to`.
+std::string replace_all(std::string text, std::string_view from, std::string_view to);
+
 }  // namespace dromlex::testing

@@ -1,0 +1,208 @@
+#pragma once
+// Test support: a FileSystem that passes every operation to a real one but
+// fails the chosen ones with a chosen DOS failure, as a full disk, a refusing
+// host or a vanished directory would. Writers obtained through it fail their
+// writes or their close when told to (the disk filling up in the middle of a
+// copy).
+//
+//   FaultyFileSystem faulty(real);
+//   faulty.fail(Fault().of(FileOperation::write).named("C:\\FILES\\GAMES\\HUGE.ZIP"));
+//   faulty.fail(Fault().named("QUIET.CAP").with(kAccessDenied));
+//   faulty.fail(Fault().after(4).times(1));  // the fifth operation of any kind
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/dos_error.h"
+#include "common/file_system.h"
+#include "common/text_case.h"
+
+namespace dromlex {
+
+enum class FileOperation {
+  status, list, open_for_reading, open_for_writing, open_for_appending, open_for_replacing,
+  write, close, rename, replace, delete_file, make_directory, remove_directory,
+  change_directory, database, host_path,
+};
+
+struct Fault {
+  // The kind of operation that fails; any kind when not given.
+  std::optional<FileOperation> operation;
+  // The name it fails for, without case: a bare name ("HUGE.ZIP") matches
+  // that last component in any directory, anything else the absolute path
+  // ("C:\FILES\GAMES\HUGE.ZIP", made absolute when the fault is set). For
+  // rename and replace either name matches. Empty: any name.
+  std::string name;
+  // How many matching operations pass before the first one fails (so
+  // after(4) fails the fifth operation of all).
+  int skip = 0;
+  // How many matching operations fail from then on; -1: all of them.
+  int count = -1;
+  // The DOS failure they get.
+  std::string failure = kDiskFull;
+
+  Fault& of(FileOperation kind) { return operation = kind, *this; }
+  Fault& named(std::string dos_name) { return name = std::move(dos_name), *this; }
+  Fault& after(int passing) { return skip = passing, *this; }
+  Fault& times(int failing) { return count = failing, *this; }
+  Fault& with(std::string dos_failure) { return failure = std::move(dos_failure), *this; }
+};
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& real) : real_(real) {}
+
+  void fail(Fault fault) {
+    if (!is_bare_name(fault.name) && !fault.name.empty()) fault.name = real_.absolute(fault.name);
+    faults_.push_back(std::move(fault));
+  }
+  void clear() { faults_.clear(); }
+  // How many operations have failed through the faults so far.
+  int failed() const { return failed_; }
+
+  char current_drive() const override { return real_.current_drive(); }
+  void set_current_drive(char drive) override { real_.set_current_drive(drive); }
+  std::string current_directory() const override { return real_.current_directory(); }
+  void change_directory(std::string_view dos_path) override {
+    check(FileOperation::change_directory, dos_path);
+    real_.change_directory(dos_path);
+  }
+  std::string absolute(std::string_view dos_path) const override { return real_.absolute(dos_path); }
+
+  EntryStatus status(std::string_view name) override {
+    check(FileOperation::status, name);
+    return real_.status(name);
+  }
+  std::vector<ListedEntry> list(std::string_view dos_pattern) override {
+    check(FileOperation::list, dos_pattern);
+    return real_.list(dos_pattern);
+  }
+
+  std::unique_ptr<FileReader> open_for_reading(std::string_view name) override {
+    check(FileOperation::open_for_reading, name);
+    return real_.open_for_reading(name);
+  }
+  std::unique_ptr<FileWriter> open_for_writing(std::string_view name) override {
+    check(FileOperation::open_for_writing, name);
+    return watched(real_.open_for_writing(name), name);
+  }
+  std::unique_ptr<FileWriter> open_for_appending(std::string_view name) override {
+    check(FileOperation::open_for_appending, name);
+    return watched(real_.open_for_appending(name), name);
+  }
+  std::unique_ptr<FileWriter> open_for_replacing(std::string_view name,
+                                                 const EntryStatus* keep = nullptr) override {
+    check(FileOperation::open_for_replacing, name);
+    return watched(real_.open_for_replacing(name, keep), name);
+  }
+
+  void rename(std::string_view from, std::string_view to) override {
+    check(FileOperation::rename, from, to);
+    real_.rename(from, to);
+  }
+  void replace(std::string_view from, std::string_view to) override {
+    check(FileOperation::replace, from, to);
+    real_.replace(from, to);
+  }
+  void delete_file(std::string_view name) override {
+    check(FileOperation::delete_file, name);
+    real_.delete_file(name);
+  }
+  void make_directory(std::string_view name) override {
+    check(FileOperation::make_directory, name);
+    real_.make_directory(name);
+  }
+  void remove_directory(std::string_view name) override {
+    check(FileOperation::remove_directory, name);
+    real_.remove_directory(name);
+  }
+  void remove_hidden_entries(std::string_view dos_dir) override { real_.remove_hidden_entries(dos_dir); }
+
+  std::string host_current_directory() const override { return real_.host_current_directory(); }
+  std::string database_host_path(std::string_view name) override {
+    check(FileOperation::database, name);
+    return real_.database_host_path(name);
+  }
+  std::string path_to_read(std::string_view name) override {
+    check(FileOperation::host_path, name);
+    return real_.path_to_read(name);
+  }
+  std::string path_to_write(std::string_view name) override {
+    check(FileOperation::host_path, name);
+    return real_.path_to_write(name);
+  }
+
+ private:
+  // Passes writes and the close to the real writer unless a fault says
+  // otherwise.
+  class Writer : public FileWriter {
+   public:
+    Writer(FaultyFileSystem& owner, std::unique_ptr<FileWriter> real, std::string name)
+        : owner_(owner), real_(std::move(real)), name_(std::move(name)) {}
+    void write(std::string_view bytes) override {
+      owner_.check(FileOperation::write, name_);
+      real_->write(bytes);
+    }
+    void close() override {
+      owner_.check(FileOperation::close, name_);
+      real_->close();
+    }
+
+   private:
+    FaultyFileSystem& owner_;
+    std::unique_ptr<FileWriter> real_;
+    std::string name_;
+  };
+
+  static bool is_bare_name(std::string_view name) {
+    return name.find_first_of(":\\/") == std::string_view::npos && name != "." && name != "..";
+  }
+
+  std::unique_ptr<FileWriter> watched(std::unique_ptr<FileWriter> real, std::string_view name) {
+    return std::make_unique<Writer>(*this, std::move(real), absolute_or_given(name));
+  }
+
+  std::string absolute_or_given(std::string_view name) const {
+    try {
+      return real_.absolute(name);
+    } catch (const DosError&) {
+      return std::string(name);
+    }
+  }
+
+  bool matches(const Fault& fault, FileOperation operation, std::string_view name) const {
+    if (fault.operation && *fault.operation != operation) return false;
+    if (fault.name.empty()) return true;
+    std::string path = to_upper_ascii(absolute_or_given(name));
+    if (!is_bare_name(fault.name)) return path == to_upper_ascii(fault.name);
+    std::size_t slash = path.find_last_of(":\\/");
+    return path.substr(slash == std::string::npos ? 0 : slash + 1) == to_upper_ascii(fault.name);
+  }
+
+  // Throws the failure of the first fault whose turn it is.
+  void check(FileOperation operation, std::string_view name, std::string_view other = {}) {
+    for (Fault& fault : faults_) {
+      if (!matches(fault, operation, name) && (other.empty() || !matches(fault, operation, other))) {
+        continue;
+      }
+      if (fault.skip > 0) {
+        --fault.skip;
+        continue;
+      }
+      if (fault.count == 0) continue;
+      if (fault.count > 0) --fault.count;
+      ++failed_;
+      throw DosError(fault.failure);
+    }
+  }
+
+  FileSystem& real_;
+  std::vector<Fault> faults_;
+  int failed_ = 0;
+};
+
+}  // namespace dromlex

@@ -1,0 +1,70 @@
+#pragma once
+// What the area list editor does to DROMLEX.CFG and its work file
+// AREACFG.CFG. DROMLEX.CFG is only ever replaced whole (write_config_file),
+// its settings part kept line for line as it stands; entries are read and
+// written in three or four lines by the same rule as dromlex reads them.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/file_system.h"
+#include "common/settings.h"
+#include "config_tool/config_file.h"
+
+namespace dromlex {
+
+// Whether DROMLEX.CFG stores entries with their uploader line (its settings
+// part read under the presence conditions). Throws DosError when the file
+// cannot be opened, or kInputPastEnd when it ends inside its settings part.
+bool config_entries_have_uploader(FileSystem& fs);
+
+// Creates AREACFG.CFG, empty, unless it exists. Throws DosError.
+void ensure_area_work_file(FileSystem& fs);
+
+// Adds `entry` at the end of AREACFG.CFG (created when missing), in three
+// or four lines by `with_uploader`. The work file is replaced whole, so a
+// failure (DosError) leaves it as it was.
+void add_to_area_work_file(FileSystem& fs, const AreaEntry& entry, bool with_uploader);
+
+enum class AddingResult {
+  appended,           // DROMLEX.CFG holds the work file's entries; AREACFG.CFG is gone
+  no_work_file,       // AREACFG.CFG cannot be read: nothing to append
+  no_settings_part,   // DROMLEX.CFG is missing, ends inside its settings part or
+                      // has something else where the separator belongs; the
+                      // entries wait in AREACFG.CFG for the settings editor's save
+  failed,             // writing failed; both files are as they were
+};
+
+// The end of the add dialogue: the items of AREACFG.CFG appended to the
+// area list of DROMLEX.CFG, one per line. A file that ends right after its
+// settings part gets its separator line first, and a last line without its
+// line end gets one. Only then is AREACFG.CFG deleted.
+AddingResult append_area_work_file(FileSystem& fs);
+
+// The area list of DROMLEX.CFG as the remove dialogue works on it.
+struct StoredAreaList {
+  // The file's lines up to and including the separator line, as they stand.
+  TextLines settings_part;
+  bool with_uploader = false;
+  // The items of each entry in file order; the last entry may have fewer
+  // items than the others when the file ends inside it.
+  std::vector<TextLines> entries;
+};
+
+// Reads the whole area list of DROMLEX.CFG. Nothing when the file has no
+// separator line after its settings part (so no area list for its
+// readers). Throws DosError when the file cannot be opened, or
+// kInputPastEnd when it ends inside its settings part.
+std::optional<StoredAreaList> read_stored_area_list(FileSystem& fs);
+
+// The entry `items` of a stored list as an AreaEntry; missing items give
+// empty texts.
+AreaEntry to_area_entry(const TextLines& items, bool with_uploader);
+
+// Replaces DROMLEX.CFG by its settings part and the entries of `list`
+// whose `keep` flag is set, in their order; then deletes AREACFG.CFG.
+// Throws DosError; DROMLEX.CFG and AREACFG.CFG are then as they were.
+void write_kept_entries(FileSystem& fs, const StoredAreaList& list, const std::vector<bool>& keep);
+
+}  // namespace dromlex

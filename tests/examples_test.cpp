@@ -1,0 +1,304 @@
+// The installed documentation and examples: the manual's format, the manual
+// pages through man, the systemd units through systemd-analyze, the
+// logrotate file through logrotate, the cron entry as cron would run it, and
+// the binkd example in a real binkd that receives a file and its TIC from an
+// uplink binkd on localhost; both on a board set up by the sample
+// DROMLEX.CFG.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/kit/expected_log.h"
+#include "tests/kit/test_board.h"
+#include "tests/kit/text_lines.h"
+
+namespace dromlex::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string source_file(const std::string& path) {
+  std::ifstream in(std::string(DROMLEX_SOURCE_DIR) + "/" + path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool have(const char* tool) { return access(tool, X_OK) == 0; }
+
+// The examples' board (drive C /var/spool/ftn, drive L /var/log/dromlex,
+// programs in /usr/bin) moved onto a temporary board.
+std::string on_board(const TestBoard& board, std::string text) {
+  text = replace_all(text, "/var/spool/ftn", board.host("C:"));
+  text = replace_all(text, "/var/log/dromlex", board.host("L:"));
+  text = replace_all(text, "/run/lock/", board.root() + "/");
+  return replace_all(text, "/usr/bin/dromlex", std::string(DROMLEX_BIN_DIR) + "/dromlex");
+}
+
+// The board of the examples with the sample DROMLEX.CFG (DELETE mode, area
+// UTILS number 1 in C:\files\utils, the first utility listing the file base
+// in C:\files\ALLFILES.LST), in lower case as Debian's /var/spool/ftn/inb
+// is; the log goes to drive L.
+void set_up_example_board(TestBoard& board) {
+  board.add_drive('L');
+  for (const char* dir : {"C:\\bbs", "C:\\inb", "C:\\nodelist", "C:\\files\\nodelist", "C:\\files\\utils",
+                          "C:\\files\\games", "L:\\"}) {
+    board.make_dirs(dir);
+  }
+  board.write_file("C:\\bbs\\DROMLEX.CFG", source_file("docs/examples/DROMLEX.CFG"));
+}
+
+const Lines kReadmeTic = {"Area UTILS", "Origin 2:280/1", "From 2:280/1", "Created by AllFix",
+                          "Size 10",    "File README.TXT", "Desc Read me first", "Crc 0"};
+
+// What the example board holds after a run that placed README.TXT.
+void expect_readme_placed(const TestBoard& board) {
+  const Lines log = mask_times(board.read_lines("L:\\DROMLEX.LOG"));
+  ASSERT_GE(log.size(), 12u);
+  EXPECT_EQ(log[3], "hh:mm:ss  !! DELETE MODE: Files and .TICs are deleted after processing.");
+  EXPECT_EQ(log[log.size() - 8], "hh:mm:ss  !! Process Successfully Completed.");
+  EXPECT_EQ(board.list("C:\\inb"), Lines{});
+  EXPECT_EQ(board.list("C:\\files\\utils"), Lines{"README.TXT"});
+  EXPECT_EQ(board.read_lines("C:\\files\\ALLFILES.LST"), (Lines{"; Area 1", "README.TXT   Read me first"}));
+}
+
+TEST(Examples, ManualIsCrLfTextInPlainAscii) {
+  const std::string manual = source_file("docs/DROMLEX.DOC");
+  ASSERT_FALSE(manual.empty());
+  ASSERT_EQ(manual.substr(manual.size() - 2), "\r\n");
+  int line = 1;
+  for (std::size_t i = 0; i < manual.size(); ++i) {
+    const unsigned char c = manual[i];
+    if (c == '\n') {
+      EXPECT_EQ(manual[i - 1], '\r') << "line " << line;
+      ++line;
+    } else if (c != '\r') {
+      EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "line " << line << " holds byte " << int(c);
+    }
+  }
+}
+
+TEST(Examples, ManualPagesFormatWithoutWarnings) {
+  if (!have("/usr/bin/man")) GTEST_SKIP() << "man is not installed";
+  TestBoard board;
+  for (const char* page : {"dromlex", "dromcfg", "rafile", "doscmd"}) {
+    const auto result = board.run_binary(
+        "/usr/bin/man", {"--warnings", "-l", std::string(DROMLEX_SOURCE_DIR) + "/docs/man/" + page + ".1"},
+        "C:\\", {{"MANWIDTH", "80"}});
+    EXPECT_EQ(result.exit_code, 0) << page << result.err;
+    EXPECT_EQ(result.err, "") << page;
+    std::string plain;  // without the overstrike of bold and underlined text
+    for (char c : result.out) {
+      if (c == '\b' && !plain.empty()) plain.pop_back();
+      else plain += c;
+    }
+    EXPECT_NE(plain.find("DROMLEX.DOC"), std::string::npos) << page;
+  }
+}
+
+TEST(Examples, SystemdUnitsVerify) {
+  if (!have("/usr/bin/systemd-analyze")) GTEST_SKIP() << "systemd-analyze is not installed";
+  TestBoard board;
+  board.make_dirs("C:\\BBS");
+  board.make_dirs("L:\\");
+  for (const char* unit : {"dromlex.service", "dromlex.timer"}) {
+    board.write_file(std::string("C:\\UNITS\\") + unit, on_board(board, source_file(std::string("docs/examples/") + unit)));
+  }
+  const auto result = board.run_binary(
+      "/usr/bin/systemd-analyze",
+      {"verify", "--man=no", board.host("C:\\UNITS\\dromlex.service"), board.host("C:\\UNITS\\dromlex.timer")},
+      "C:\\");
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::string service = source_file("docs/examples/dromlex.service");
+  for (const char* path : {"ReadWritePaths=/var/spool/ftn/", "ReadWritePaths=/var/log/dromlex/", "ProtectSystem=strict"}) {
+    EXPECT_NE(service.find(path), std::string::npos) << path;
+  }
+}
+
+TEST(Examples, LogrotateReadsItsFile) {
+  if (!have("/usr/sbin/logrotate")) GTEST_SKIP() << "logrotate is not installed";
+  TestBoard board;
+  board.add_drive('L');
+  board.write_file("L:\\DROMLEX.LOG", "x\r\n");
+  // As root on the temporary board: user ftn may not exist here.
+  board.write_file("C:\\dromlex.logrotate",
+                   replace_all(on_board(board, source_file("docs/examples/dromlex.logrotate")), "ftn ftn", "root root"));
+  const auto result = board.run_binary(
+      "/usr/sbin/logrotate", {"-d", "-s", board.host("C:\\STATE"), board.host("C:\\dromlex.logrotate")}, "C:\\");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("considering log " + board.host("L:\\DROMLEX.LOG")), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("error"), std::string::npos) << result.err;
+}
+
+// The cron.d entry's environment and command, run by /bin/sh as cron runs
+// them, with one TIC waiting.
+TEST(Examples, CronEntryRunsTheSampleBoard) {
+  TestBoard board;
+  set_up_example_board(board);
+  board.write_file("C:\\inb\\readme.txt", "Read me.\r\n");
+  board.write_lines("C:\\inb\\areadme.tic", kReadmeTic);
+
+  std::map<std::string, std::string> env;
+  std::string command;
+  for (const std::string& line : split_lines(on_board(board, source_file("docs/examples/dromlex.cron")), "\n")) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos && line.find(' ') > equals) {
+      env[line.substr(0, equals)] = line.substr(equals + 1);
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string skip;
+    for (int i = 0; i < 6; ++i) fields >> skip;  // five time fields and the user
+    std::getline(fields >> std::ws, command);
+  }
+  ASSERT_FALSE(command.empty());
+  ASSERT_EQ(env.count("DOS_DRIVES"), 1u);
+  const auto result = board.run_binary("/bin/sh", {"-c", command}, "C:\\", env);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  expect_readme_placed(board);
+}
+
+// A TCP port on 127.0.0.1 that nothing listens on now.
+int free_port() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+bool accepts_connections(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return connected;
+}
+
+// Polls `ready` every 50 ms for at most `seconds`.
+template <typename Ready>
+bool wait_until(Ready ready, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// A binkd node's configuration: FidoNet address 2:5020/`node`, its own
+// outbound, inbound and log below `dir`, and `lines` after them.
+std::string binkd_config(const std::string& dir, int node, const Lines& lines) {
+  std::string text = "domain fidonet " + dir + "/outb 2\n"
+                     "address 2:5020/" + std::to_string(node) + "@fidonet\n"
+                     "sysname \"Node " + std::to_string(node) + "\"\nsysop \"Sysop\"\nlocation \"Test\"\n"
+                     "nodeinfo 115200,TCP,BINKP\n"
+                     "log " + dir + "/binkd.log\nloglevel 4\nconlog 0\n"
+                     "pid-file " + dir + "/binkd.pid\n";
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The daemon of the board's binkd, stopped on every path out of the test.
+struct RunningDaemon {
+  const TestBoard& board;
+  TestBoard::Started started;
+  ~RunningDaemon() {
+    kill(-started.pid, SIGTERM);
+    board.finish(started, 10);
+  }
+};
+
+// The uplink 2:5020/1 sends README.TXT and its TIC to the board 2:5020/2 in a
+// password-protected session. The board's binkd runs the exec line of
+// binkd.conf (with the example's inbound and non-secure inbound) after the
+// session: dromlex places the file and enters it in the file base, and binkd
+// logs its exit status 0.
+TEST(Examples, BinkdRunsDromlexAfterTheSession) {
+  const std::string binkd = "/usr/sbin/binkd";
+  if (!have(binkd.c_str())) {
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true") FAIL() << "binkd is not installed (scripts/install-deps installs it)";
+    GTEST_SKIP() << "binkd is not installed";
+  }
+  TestBoard board;
+  set_up_example_board(board);
+  const std::string node_dir = board.host("C:\\bbs\\binkd");
+  const std::string uplink_dir = board.root() + "/uplink";
+  for (const char* dir : {"C:\\bbs\\binkd\\outb", "C:\\insecure"}) board.make_dirs(dir);
+  std::filesystem::create_directories(uplink_dir + "/outb");
+  std::filesystem::create_directories(uplink_dir + "/inb");
+  std::filesystem::create_directories(uplink_dir + "/send");
+
+  Lines example;
+  for (const std::string& line : split_lines(on_board(board, source_file("docs/examples/binkd.conf")), "\n")) {
+    if (!line.empty() && line[0] != '#') example.push_back(line);
+  }
+  const int port = free_port();
+  Lines board_lines = {"listen 127.0.0.1:" + std::to_string(port), "node 2:5020/1@fidonet - SECRET"};
+  board_lines.insert(board_lines.end(), example.begin(), example.end());
+  board.write_file("C:\\bbs\\binkd\\binkd.cfg", binkd_config(node_dir, 2, board_lines));
+  const auto checked = board.run_binary(binkd, {"-d", node_dir + "/binkd.cfg"}, "C:\\");
+  ASSERT_EQ(checked.exit_code, 0) << checked.out << checked.err;
+
+  std::ofstream(uplink_dir + "/binkd.cfg")
+      << binkd_config(uplink_dir, 1,
+                      {"inbound " + uplink_dir + "/inb", "inbound-nonsecure " + uplink_dir + "/inb",
+                       "node 2:5020/2@fidonet 127.0.0.1:" + std::to_string(port) + " SECRET"});
+  std::ofstream(uplink_dir + "/send/README.TXT", std::ios::binary) << "Read me.\r\n";
+  {
+    std::ofstream tic(uplink_dir + "/send/AREADME.TIC", std::ios::binary);
+    for (const std::string& line : kReadmeTic) tic << line << "\r\n";
+  }
+  std::ofstream(uplink_dir + "/outb/139c0002.flo")
+      << uplink_dir << "/send/README.TXT\n" << uplink_dir << "/send/AREADME.TIC\n";
+
+  RunningDaemon daemon{board, board.start_binary(binkd, {"-s", node_dir + "/binkd.cfg"}, "C:\\")};
+  ASSERT_TRUE(wait_until([&] { return accepts_connections(port); }, 10)) << "the board's binkd does not listen";
+  const auto polled = board.run_binary(binkd, {"-p", "-P", "2:5020/2", uplink_dir + "/binkd.cfg"}, "C:\\", {}, 60);
+  EXPECT_EQ(polled.exit_code, 0) << polled.out << polled.err;
+
+  const std::string log_path = node_dir + "/binkd.log";
+  auto binkd_log = [&] {
+    std::ifstream in(log_path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  ASSERT_TRUE(wait_until([&] { return binkd_log().find("] rc=") != std::string::npos; }, 60)) << binkd_log();
+  const std::string log = binkd_log();
+  const std::size_t executing = log.find("executing `cd " + board.host("C:\\bbs") + " && ");
+  ASSERT_NE(executing, std::string::npos) << log;
+  const std::size_t status = log.find("] rc=", executing);
+  EXPECT_EQ(log.substr(status, log.find('\n', status) - status), "] rc=0") << log;
+  expect_readme_placed(board);
+  EXPECT_EQ(board.list("C:\\insecure"), Lines{});
+}
+
+}  // namespace
+}  // namespace dromlex::testing

@@ -1,0 +1,77 @@
+#include "tests/kit/archive_board.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+
+namespace dromlex::testing {
+
+ArchiveBoard::ArchiveBoard() : settings(basic_settings()) {
+  settings.import_file_id_diz = "Y";
+  settings.scanner_path = "C:\\SCAN";
+  settings.nodediff_dir = "C:\\ND";
+  settings.nodediff_archiver = "PKUNZIP";
+  settings.nodediff_delete = "N";
+  for (const char* dir : {"C:\\BBS", "C:\\IN", "C:\\ARC", "C:\\SCAN", "C:\\ND", "C:\\FILES\\GAMES"}) {
+    board.make_dirs(dir);
+  }
+}
+
+void ArchiveBoard::add_tic(const std::string& tic, const std::string& file, const std::string& desc) const {
+  board.write_lines("C:\\IN\\" + tic, {"File " + file, "Desc " + desc, "Area GAMES", "Crc 1A2B3C4D",
+                                       "Origin 2:2/0", "From 2:2/0",
+                                       "Path 2:2/0 1703246400 Fri Dec 22 12:00:00 2023 UTC"});
+}
+
+long ArchiveBoard::size_of(const std::string& file) const {
+  return static_cast<long>(std::filesystem::file_size(board.host("C:\\IN\\" + file)));
+}
+
+TestBoard::Result ArchiveBoard::run(const std::map<std::string, std::string>& env) const {
+  board.write_config("C:\\BBS", settings, areas);
+  TestBoard::Result result = board.run("dromlex", {"C:\\BBS\\RUN.LOG"}, "C:\\BBS", env);
+  EXPECT_EQ(board.capture_files(), Lines{});
+  EXPECT_FALSE(std::filesystem::is_directory(board.host("C:\\IN\\WRK")));
+  return result;
+}
+
+Lines ArchiveBoard::log() const { return mask_times(board.read_lines("C:\\BBS\\RUN.LOG")); }
+
+std::string ArchiveBoard::file_base() const { return board.run("rafile", {"list", "1"}, "C:\\BBS").out; }
+
+Lines ArchiveBoard::opening(const std::string& tic, const std::string& file, const std::string& desc) const {
+  return tic_opening(tic, file, size_of(file), desc);
+}
+
+std::string ArchiveBoard::mode_line() const {
+  return testing::mode_line(settings.file_mode);
+}
+
+Lines ArchiveBoard::unpacked(const std::string& file, const std::string& unpacker) {
+  return {"hh:mm:ss  -- Decompressing " + file + " with " + unpacker,
+          "hh:mm:ss  @@ Searching " + file + " for File_Id.Diz."};
+}
+
+Lines ArchiveBoard::not_scanned() { return {not_scanned_line()}; }
+
+Lines ArchiveBoard::scanned_clean(const std::string& file) const {
+  const bool tbav = settings.virus_scanner == "TBAV";
+  return {"hh:mm:ss  $$ Performing virus scan on contents of " + file + " with " +
+              (tbav ? "TBScan.Exe." : "F-Prot.Exe."),
+          std::string("hh:mm:ss        ") + (tbav ? "TBScan.Exe " : "F-Prot.Exe ") +
+              "reported no viruses found and no errors occurred."};
+}
+
+Lines ArchiveBoard::placed(const std::string& file) const {
+  const char* verb = settings.file_mode == "DELETE" ? "Moving " : "Copying ";
+  return {"hh:mm:ss  %% " + std::string(verb) + file + " to C:\\FILES\\GAMES.",
+          "hh:mm:ss  $$ Importing " + file + " to your RemoteAccess filebase.",
+          "               Area.......:  1"};
+}
+
+Lines ArchiveBoard::whole_log(const Lines& body, const Totals& totals) const {
+  return testing::whole_log(settings.file_mode, body, totals);
+}
+
+}  // namespace dromlex::testing

@@ -1,0 +1,40 @@
+#pragma once
+// Archives whose members are chosen freely, written byte by byte: stored
+// (uncompressed) ZIP, LZH and ARC archives with members of any name and
+// kind, so that the unpacking tests can feed the real unpackers the hostile
+// archives that the real archivers refuse to build. Every member is dated
+// 2020-01-01 01:02:00.
+
+#include <string>
+#include <vector>
+
+namespace dromlex::testing {
+
+// One member of an archive: a regular file with `contents` or, when
+// `link_target` is set, a symbolic link to it. The name is written as
+// given ("../X", "a/b", "C:\\X").
+struct Member {
+  std::string name;
+  std::string contents;
+  std::string link_target;
+};
+
+// A ZIP archive made on Unix, so that a link member's mode makes it a
+// symbolic link.
+std::string stored_zip(const std::vector<Member>& members);
+
+// An LZH archive of level-0 headers (-lh0-); a link is the directory entry
+// "name|target" (-lhd-).
+std::string stored_lzh(const std::vector<Member>& members);
+
+// An ARC archive; names are cut to 12 characters. ARC has no links:
+// throws std::invalid_argument for a link member.
+std::string stored_arc(const std::vector<Member>& members);
+
+enum class StoredFormat { zip, lzh, arc };
+
+// Writes the archive of `format` to the host path `path`; throws
+// std::runtime_error when it cannot.
+void write_stored_archive(StoredFormat format, const std::string& path, const std::vector<Member>& members);
+
+}  // namespace dromlex::testing

@@ -1,0 +1,56 @@
+#include "tests/kit/test_archives.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace dromlex::testing {
+
+const char* const kEicar = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
+
+void make_archive(const TestBoard& board, Archiver archiver, std::string_view dos_archive,
+                  const std::vector<Member>& members) {
+  static int counter = 0;
+  const std::string source = "C:\\ARCHIVE.SRC\\" + std::to_string(++counter);
+  board.make_dirs(source);
+  std::vector<std::string> names;
+  for (const Member& m : members) {
+    board.write_file(source + "\\" + m.name, m.contents);
+    names.push_back(m.name);
+  }
+  std::string out = board.host(dos_archive);
+  std::vector<std::string> args;
+  std::string tool;
+  switch (archiver) {
+    case Archiver::zip:
+      tool = "/usr/bin/zip";
+      args = {"-q", "-X", out};
+      break;
+    case Archiver::arj:
+      tool = "/usr/bin/arj";
+      args = {"a", "-y", "-+", out};
+      break;
+    case Archiver::arc:
+      tool = "/usr/bin/arc";
+      args = {"a", out};
+      break;
+  }
+  args.insert(args.end(), names.begin(), names.end());
+  TestBoard::Result result = board.run_binary(tool, args, source);
+  if (result.exit_code != 0) throw std::runtime_error(tool + " failed: " + result.out + result.err);
+}
+
+void write_test_signatures(const TestBoard& board, std::string_view dos_dir) {
+  board.write_file(std::string(dos_dir) + "\\test.hdb", "44d88612fea8a8f36de82e1278abb02f:68:Eicar-Test-Signature\n");
+}
+
+void write_scanner_exiting_with(const TestBoard& board, std::string_view dos_dir, int exit_code) {
+  for (const char* name : {"tbscan", "f-prot"}) {
+    std::string path = std::string(dos_dir) + "\\" + name;
+    board.write_file(path, "#!/bin/sh\nexit " + std::to_string(exit_code) + "\n");
+    chmod(board.host(path).c_str(), 0755);
+  }
+}
+
+}  // namespace dromlex::testing

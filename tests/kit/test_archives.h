@@ -1,0 +1,39 @@
+#pragma once
+// Archives and scanners for the end-to-end tests, made at test time on a
+// TestBoard: ZIP, ARJ (also named .SDN) and ARC archives by the real
+// archivers, the ClamAV test signature database, and scanners that exit
+// with a chosen code. Archives with hostile members come from
+// archive_writer.h.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/kit/archive_writer.h"
+#include "tests/kit/test_board.h"
+
+namespace dromlex::testing {
+
+// The EICAR anti-virus test string (68 bytes).
+extern const char* const kEicar;
+
+enum class Archiver {
+  zip,  // zip -q -X
+  arj,  // arj a (whatever the archive's extension, so also an SDN)
+  arc,  // arc a
+};
+
+// Builds `dos_archive` with the real archiver from `members` (regular files
+// only), written first into a fresh directory of the board outside it.
+void make_archive(const TestBoard& board, Archiver archiver, std::string_view dos_archive,
+                  const std::vector<Member>& members);
+
+// Writes the one-line ClamAV database that knows the EICAR string into the
+// scanner directory `dos_dir`.
+void write_test_signatures(const TestBoard& board, std::string_view dos_dir);
+
+// Makes `dos_dir` a scanner directory whose tbscan and f-prot are host
+// scripts that exit with `exit_code`.
+void write_scanner_exiting_with(const TestBoard& board, std::string_view dos_dir, int exit_code);
+
+}  // namespace dromlex::testing
