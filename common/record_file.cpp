@@ -1,80 +1,59 @@
 #include "common/record_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <stdexcept>
-#include <utility>
-
-#include "common/dos_error.h"
 
 namespace dromlex {
 namespace {
 
-off_t offset_of(int number) {
+std::size_t offset_of(int number) {
   if (number < 1) throw std::out_of_range("record numbers start at 1");
-  return static_cast<off_t>(number - 1) * static_cast<off_t>(RecordFile::kRecordSize);
+  return static_cast<std::size_t>(number - 1) * RecordFile::kRecordSize;
+}
+
+void write_whole(FileSystem& fs, std::string_view name, std::string_view bytes) {
+  std::unique_ptr<FileWriter> out = fs.open_for_writing(name);
+  out->write(bytes);
+  out->close();
 }
 
 }  // namespace
 
 RecordFile RecordFile::open(FileSystem& fs, std::string_view name) {
-  const std::string path = fs.path_to_write(name);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) throw DosError(errno == ENOENT ? kPathNotFound : describe_errno(errno));
-  return RecordFile(fd);
+  std::string bytes;
+  if (fs.status(name).kind == EntryKind::file) {
+    bytes = fs.open_for_reading(name)->read_rest();
+  } else {
+    write_whole(fs, name, bytes);
+  }
+  return RecordFile(fs, std::string(name), std::move(bytes));
 }
 
-RecordFile::RecordFile(RecordFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+void RecordFile::write(int number, std::string_view text) { write({{number, std::string(text)}}); }
 
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    fd_ = std::exchange(other.fd_, -1);
+void RecordFile::write(const std::vector<std::pair<int, std::string>>& records) {
+  std::string bytes = bytes_;
+  for (const auto& [number, full_text] : records) {
+    const std::string_view text = std::string_view(full_text).substr(0, kMaxText);
+    std::string record(kRecordSize, '\0');
+    record[0] = static_cast<char>(text.size() & 0xFF);
+    record[1] = static_cast<char>(text.size() >> 8);
+    std::copy(text.begin(), text.end(), record.begin() + 2);
+    const std::size_t at = offset_of(number);
+    if (bytes.size() < at + kRecordSize) bytes.resize(at + kRecordSize, '\0');
+    bytes.replace(at, kRecordSize, record);
   }
-  return *this;
-}
-
-RecordFile::~RecordFile() { close(); }
-
-void RecordFile::write(int number, std::string_view text) {
-  if (fd_ < 0) throw std::logic_error("RecordFile used after close");
-  text = text.substr(0, kMaxText);
-  std::array<char, kRecordSize> record{};
-  record[0] = static_cast<char>(text.size() & 0xFF);
-  record[1] = static_cast<char>(text.size() >> 8);
-  std::copy(text.begin(), text.end(), record.begin() + 2);
-  std::size_t done = 0;
-  while (done < record.size()) {
-    ssize_t n = ::pwrite(fd_, record.data() + done, record.size() - done,
-                         offset_of(number) + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw DosError(n == 0 ? kDiskFull : describe_errno(errno));
-    done += static_cast<std::size_t>(n);
-  }
+  write_whole(*fs_, name_, bytes);
+  bytes_ = std::move(bytes);
 }
 
 std::string RecordFile::read(int number) const {
-  if (fd_ < 0) throw std::logic_error("RecordFile used after close");
-  std::array<unsigned char, kRecordSize> record{};
-  std::size_t got = 0;
-  while (got < record.size()) {
-    ssize_t n = ::pread(fd_, record.data() + got, record.size() - got,
-                        offset_of(number) + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw DosError(describe_errno(errno));
-    if (n == 0) break;  // past the end: the rest reads as zero
-    got += static_cast<std::size_t>(n);
-  }
-  std::size_t length = std::min<std::size_t>(record[0] | (record[1] << 8), kMaxText);
-  return std::string(reinterpret_cast<const char*>(record.data()) + 2, length);
-}
-
-void RecordFile::close() {
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  const std::size_t at = offset_of(number);
+  if (at + 2 > bytes_.size()) return {};
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes_[at + i]); };
+  std::size_t length = std::min<std::size_t>(byte(0) | (byte(1) << 8), kMaxText);
+  length = std::min(length, bytes_.size() - at - 2);
+  return bytes_.substr(at + 2, length);
 }
 
 }  // namespace dromlex

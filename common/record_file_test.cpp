@@ -20,7 +20,6 @@ TEST(RecordFile, RecordsHoldALittleEndianLengthThenTheText) {
   EXPECT_EQ(file.read(5), "");  // beyond the end
   file.write(3, std::string(300, 'x'));
   EXPECT_EQ(file.read(3), std::string(RecordFile::kMaxText, 'x'));
-  file.close();
 
   std::string bytes = dir.read("TICTEST.CFG");
   ASSERT_EQ(bytes.size(), 3 * RecordFile::kRecordSize);

@@ -113,11 +113,17 @@ std::optional<AreaEntry> read_area_entry(AreaList& list) {
   return entry;
 }
 
-void write_settings_part(TextWriter& out, const Settings& settings) {
+std::vector<std::string> settings_part_lines(const Settings& settings) {
+  std::vector<std::string> lines;
   for (const SettingLine& line : kSettingLines) {
-    if (line.present(settings)) out.write_line(settings.*line.value);
+    if (line.present(settings)) lines.push_back(settings.*line.value);
   }
-  out.write_line(kSeparator);
+  lines.emplace_back(kSeparator);
+  return lines;
+}
+
+void write_settings_part(TextWriter& out, const Settings& settings) {
+  for (const std::string& line : settings_part_lines(settings)) out.write_line(line);
 }
 
 std::vector<std::string> area_entry_lines(const AreaEntry& entry, bool with_uploader) {

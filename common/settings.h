@@ -117,6 +117,9 @@ AreaList find_area_list(TextReader cfg);
 // entry cut short by the end of the file matches nothing: nullopt as well.
 std::optional<AreaEntry> read_area_entry(AreaList& list);
 
+// The lines of the settings part under the presence conditions, then "---".
+std::vector<std::string> settings_part_lines(const Settings& settings);
+
 // Writes the settings part under the presence conditions, then "---".
 void write_settings_part(TextWriter& out, const Settings& settings);
 

@@ -1,8 +1,10 @@
 #include "common/text_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "common/dos_error.h"
 
@@ -72,6 +74,18 @@ TextReader::TextReader(std::string contents) : data_(std::move(contents)) {
 
 TextReader TextReader::open(FileSystem& fs, std::string_view name) {
   return TextReader(fs.open_for_reading(name)->read_rest());
+}
+
+TextReader TextReader::open(FileSystem& fs, std::string_view name, std::size_t max_bytes) {
+  std::unique_ptr<FileReader> file = fs.open_for_reading(name);
+  std::string contents;
+  char chunk[65536];
+  while (contents.size() < max_bytes) {
+    const std::size_t got = file->read(chunk, std::min(sizeof chunk, max_bytes - contents.size()));
+    if (got == 0) break;
+    contents.append(chunk, got);
+  }
+  return TextReader(std::move(contents));
 }
 
 bool TextReader::at_end() const { return pos_ >= data_.size(); }

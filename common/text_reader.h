@@ -21,6 +21,9 @@ class TextReader {
   // character. Throws DosError(kFileNotFound / kPathNotFound) as
   // FileSystem::open_for_reading, and the failures of reading.
   static TextReader open(FileSystem& fs, std::string_view name);
+  // The same, reading no more than the file's first `max_bytes` (the rest
+  // is as if it were not there), for files whose size is the sender's.
+  static TextReader open(FileSystem& fs, std::string_view name, std::size_t max_bytes);
 
   // The field reader: one item. Throws DosError(kInputPastEnd) when no
   // character other than blanks is left.

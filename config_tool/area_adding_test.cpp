@@ -301,7 +301,7 @@ TEST_F(AddFormTest, ARefusedWriteLeavesBothFilesAsTheyWere) {
   const std::string file = settings_part("N") + crlf({"OLD", "1", "D:\\OLD"});
   t.dir.write("DROMLEX.CFG", file);
   t.dir.write("AREACFG.CFG", crlf({"NEW", "2", "D:\\NEW"}));
-  t.fs.refuse("DROMLEX.$$$");
+  t.fs.refuse("DROMLEX.CFG");
   t.keyboard.press(Key::function(1));
   EXPECT_EQ(add_areas(t.tool), ToolNext::menu);
   EXPECT_TRUE(t.tool.notices.nothing_to_remove);
@@ -311,7 +311,7 @@ TEST_F(AddFormTest, ARefusedWriteLeavesBothFilesAsTheyWere) {
 
 TEST_F(AddFormTest, ARefusedWorkFileKeepsTheFormAndSaysWhy) {
   t.dir.write("DROMLEX.CFG", settings_part("N"));
-  t.fs.refuse("AREACFG.$$$");
+  t.fs.refuse("AREACFG.CFG");
   enter("tag");
   t.keyboard.press(Key::function(1)).type("y");
   ASSERT_TRUE(runs_out());

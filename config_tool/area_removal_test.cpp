@@ -173,7 +173,7 @@ TEST(RemoveDialogue, ARefusedWriteLosesNoEntry) {
   const std::string file = settings_part("N") + crlf({"A", "1", "D:\\A", "B", "2", "D:\\B"});
   t.dir.write("DROMLEX.CFG", file);
   t.dir.write("AREACFG.CFG", "WAITING\r\n");
-  t.fs.refuse("DROMLEX.$$$");
+  t.fs.refuse("DROMLEX.CFG");
   t.keyboard.type("yn").press(Key::character(' '));
   EXPECT_EQ(remove_areas(t.tool), ToolNext::menu);
   EXPECT_TRUE(t.keyboard.used_up());

@@ -1,5 +1,7 @@
 #include "config_tool/config_file.h"
 
+#include <chrono>
+
 #include "common/dos_error.h"
 #include "common/settings.h"
 #include "common/text_reader.h"
@@ -8,24 +10,14 @@
 namespace dromlex {
 namespace {
 
-// The name the new content is written under before it takes the place of
-// `name`: the same base name with the extension "$$$".
-std::string beside_name(std::string_view name) {
-  std::size_t cut = name.find_last_of(".\\/:");
-  std::string_view base = cut != std::string_view::npos && name[cut] == '.' ? name.substr(0, cut) : name;
-  return std::string(base) + ".$$$";
-}
-
-void write_lines(FileSystem& fs, std::string_view name, const TextLines& lines) {
-  TextWriter out = TextWriter::open(fs, name, TextWriter::Mode::write);
-  for (const std::string& line : lines) out.write_line(line);
-  out.close();
-}
-
 }  // namespace
 
 TextLines read_all_items(FileSystem& fs, std::string_view name) {
   TextReader in = TextReader::open(fs, name);
+  return read_remaining_items(in);
+}
+
+TextLines read_remaining_items(TextReader& in) {
   TextLines items;
   try {
     while (!in.at_end()) items.push_back(in.read_item());
@@ -36,24 +28,25 @@ TextLines read_all_items(FileSystem& fs, std::string_view name) {
 }
 
 void replace_text_file(FileSystem& fs, std::string_view name, const TextLines& lines) {
-  const std::string beside = beside_name(name);
-  try {
-    write_lines(fs, beside, lines);
-  } catch (const DosError&) {
-    try {
-      delete_if_present(fs, beside);
-    } catch (const DosError&) {
-      // The failure that matters is the write's.
-    }
-    throw;
-  }
-  // The complete new file is on disk: only now is the old one given up.
-  write_lines(fs, name, lines);
-  delete_if_present(fs, beside);
+  // The replacing writer keeps the new bytes beside the old file and puts
+  // them in its place only on close(); a writer dropped by a failure leaves
+  // the old file as it was.
+  TextWriter out(fs.open_for_replacing(name));
+  for (const std::string& line : lines) out.write_line(line);
+  out.close();
 }
 
 void write_config_file(FileSystem& fs, const TextLines& lines,
-                       std::initializer_list<std::string_view> scratch_files) {
+                       std::initializer_list<std::string_view> scratch_files, BoardLock* lock) {
+  // An interactive program does not wait minutes for a run: the sysop is
+  // told and saves again.
+  if (lock && !lock->acquire(std::chrono::milliseconds(0), [] {})) throw DosError(kBoardBusy);
+  struct Release {
+    BoardLock* lock;
+    ~Release() {
+      if (lock) lock->release();
+    }
+  } release{lock};
   replace_text_file(fs, kConfigFileName, lines);
   for (std::string_view scratch : scratch_files) {
     try {

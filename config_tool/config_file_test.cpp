@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/dos_error.h"
-#include "common/temp_dir_file_system.h"
+#include "config_tool/tool_testing.h"
 
 namespace dromlex {
 namespace {
@@ -23,7 +23,7 @@ TEST(ConfigFile, WritesTheLinesAndDeletesTheScratchFilesAfterwards) {
 
 TEST(ConfigFile, AFailedWriteKeepsTheOldFileAndTheScratchFiles) {
   TempDir dir;
-  RefusingFileSystem fs(dir, "DROMLEX.$$$", kDiskFull);
+  RefusingFileSystem fs(dir, "DROMLEX.CFG", kDiskFull);
   dir.write("DROMLEX.CFG", "1\r\nCOPY\r\n");
   dir.write("AREACFG.CFG", "TAG\r\n");
   try {
@@ -34,6 +34,42 @@ TEST(ConfigFile, AFailedWriteKeepsTheOldFileAndTheScratchFiles) {
   }
   EXPECT_EQ(dir.read("DROMLEX.CFG"), "1\r\nCOPY\r\n");
   EXPECT_EQ(dir.read("AREACFG.CFG"), "TAG\r\n");
+}
+
+// A lock that another program holds, or that is free.
+class FakeLock : public BoardLock {
+ public:
+  explicit FakeLock(bool busy) : busy_(busy) {}
+  bool acquire(std::chrono::milliseconds, const std::function<void()>&) override {
+    held = !busy_;
+    return held;
+  }
+  void release() override { held = false; ++releases; }
+  bool held = false;
+  int releases = 0;
+
+ private:
+  bool busy_;
+};
+
+TEST(ConfigFile, WrittenOnlyUnderTheBoardLock) {
+  TempDir dir;
+  TempDirFileSystem fs(dir);
+  dir.write("DROMLEX.CFG", "old\r\n");
+  FakeLock busy(true);
+  try {
+    write_config_file(fs, {"new"}, {}, &busy);
+    FAIL() << "written while a run held the board";
+  } catch (const DosError& failure) {
+    EXPECT_STREQ(failure.what(), kBoardBusy);
+  }
+  EXPECT_EQ(dir.read("DROMLEX.CFG"), "old\r\n");
+
+  FakeLock free(false);
+  write_config_file(fs, {"new"}, {}, &free);
+  EXPECT_EQ(dir.read("DROMLEX.CFG"), "new\r\n");
+  EXPECT_FALSE(free.held);
+  EXPECT_EQ(free.releases, 1);
 }
 
 TEST(ConfigFile, ReadsEveryItemOfAWorkFile) {

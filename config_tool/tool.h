@@ -5,6 +5,9 @@
 // editor's entry values. Screens take it by reference and return the screen
 // that follows.
 
+#include <string>
+
+#include "common/board_lock.h"
 #include "common/command_runner.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
@@ -38,6 +41,14 @@ struct Tool {
   Screen& screen;
   Keyboard& keyboard;
   MenuNotices notices;
+  // The drive and directory dromcfg started in ("C:\\BBS"); the DOS shell
+  // comes back to them.
+  std::string start_dir;
+  // The command line that the DOS shell runs (COMSPEC); empty for the
+  // embedded interpreter's own prompt.
+  std::string comspec;
+  // The board's lock, held while DROMLEX.CFG is written; null: none.
+  BoardLock* board_lock = nullptr;
   // The area list editor's entry values: the entry being added (or the one
   // the remove dialogue shows). They live for the whole run, so values typed
   // into a form that was left unconfirmed are there when it opens again.

@@ -98,22 +98,43 @@ TEST_F(DromlexRun, ConfigurationFailuresHaltWithTheirLogLine) {
     const char* what;
     Lines config;  // empty: no DROMLEX.CFG
     Lines log_after_start;
+    std::string problem;  // the line on standard error that says what is wrong with the file
+    bool lf_alone = false;  // the file's lines end in LF alone
   };
   const Case cases[] = {
-      {"no DROMLEX.CFG", {}, {kNoConfig}},
-      {"DROMLEX.CFG ends inside the settings", {"2", "COPY", "NONE", "N"}, {kNoConfig}},
+      {"no DROMLEX.CFG", {}, {kNoConfig}, "", false},
+      {"DROMLEX.CFG written with LF line ends",
+       {"2", "COPY", "NONE", "N", "N", "N", "N", "C:\\ARC", "C:\\IN", "N", "---"},
+       {kNoConfig},
+       "DROMLEX.CFG: only 1 line(s) read before the end of the file, too few for the settings; its lines "
+       "end in LF alone, but every line must end in CR LF\n",
+       true},
+      {"DROMLEX.CFG ends inside the settings", {"2", "COPY", "NONE", "N"}, {kNoConfig},
+       "DROMLEX.CFG: only 4 line(s) read before the end of the file, too few for the settings; every line "
+       "must end in CR LF\n", false},
       {"the inbound directory is missing",
        {"2", "COPY", "NONE", "N", "N", "N", "N", "C:\\ARC", "C:\\NOWHERE", "N", "---"},
-       {kCopyMode, kNoConfig}},
+       {kCopyMode, kNoConfig}, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
     std::filesystem::remove(board.host("C:\\BBS\\DROMLEX.CFG"));
-    if (!c.config.empty()) board.write_lines("C:\\BBS\\DROMLEX.CFG", c.config);
+    if (c.lf_alone) {
+      std::string text;
+      for (const std::string& line : c.config) text += line + "\n";
+      board.write_file("C:\\BBS\\DROMLEX.CFG", text);
+    } else if (!c.config.empty()) {
+      board.write_lines("C:\\BBS\\DROMLEX.CFG", c.config);
+    }
     const auto result = run();
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(result.err.find("DROMLEX.CFG was -not- found in the current directory!"), std::string::npos);
+    if (c.problem.empty()) {
+      EXPECT_EQ(result.err.find("DROMLEX.CFG: "), std::string::npos) << result.err;
+    } else {
+      EXPECT_NE(result.err.find(c.problem), std::string::npos) << result.err;
+    }
     EXPECT_EQ(log(), join({kStart, c.log_after_start}));
     EXPECT_EQ(board.list("C:\\IN"), Lines{});
     EXPECT_EQ(board.capture_files(), Lines{});
@@ -142,13 +163,17 @@ TEST_F(DromlexRun, LogThatCannotBeWrittenEndsTheRunAtOnce) {
   EXPECT_EQ(board.list("C:\\IN"), Lines{});
 }
 
+// A start directory on no drive ends the run; a log named with drive and
+// root still gets the block's first lines, so that a run from cron leaves a
+// trace.
 TEST_F(DromlexRun, StartDirectoryOutsideTheDrivesIsAConfigurationError) {
   board.write_config("C:\\BBS", basic_settings());
   const auto result =
       board.run("dromlex", {"C:\\RUN.LOG"}, "C:\\BBS", {{"DOS_DRIVES", "C=" + board.host("C:\\LOGS")}});
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_NE(result.err.find("dromlex: "), std::string::npos) << result.err;
-  EXPECT_EQ(board.list("C:\\LOGS"), Lines{});
+  EXPECT_EQ(board.list("C:\\LOGS"), Lines{"RUN.LOG"});
+  EXPECT_EQ(mask_times(board.read_lines("C:\\LOGS\\RUN.LOG")), kStart);
 }
 
 // The four producers' TICs at each log level, their files placed in COPY

@@ -176,6 +176,24 @@ TEST(Examples, CronEntryRunsTheSampleBoard) {
   expect_readme_placed(board);
 }
 
+// The manual's backup of the file base, taken after a run: a copy that holds
+// the run's import on its own, where a copy of FILEBASE.DB alone need not.
+TEST(Examples, FileBaseBackupHoldsTheLastRun) {
+  if (!have("/usr/bin/sqlite3")) GTEST_SKIP() << "sqlite3 is not installed";
+  TestBoard board;
+  set_up_example_board(board);
+  board.write_file("C:\\inb\\readme.txt", "Read me.\r\n");
+  board.write_lines("C:\\inb\\areadme.tic", kReadmeTic);
+  ASSERT_EQ(board.run("dromlex", {"L:\\DROMLEX.LOG"}, "C:\\bbs", {{"DOS_DRIVES", board.dos_drives()}}).exit_code, 0);
+  board.make_dirs("C:\\restore");
+  const auto backup = board.run_binary(
+      "/usr/bin/sqlite3", {board.host("C:\\bbs\\FILEBASE.DB"), ".backup " + board.host("C:\\restore\\FILEBASE.DB")},
+      "C:\\");
+  ASSERT_EQ(backup.exit_code, 0) << backup.err;
+  const auto listed = board.run("rafile", {"list"}, "C:\\restore");
+  EXPECT_EQ(split_lines(listed.out, "\r\n"), (Lines{"; Area 1", "README.TXT   Read me first"})) << listed.err;
+}
+
 // A TCP port on 127.0.0.1 that nothing listens on now.
 int free_port() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);

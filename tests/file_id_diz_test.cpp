@@ -3,6 +3,9 @@
 // unpackers, the description imported in its item-joined form, and archives
 // that try to write or read outside the scratch directory.
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +87,53 @@ TEST(FileIdDiz, OffWithoutScannerUnpacksNothing) {
                                      ArchiveBoard::not_scanned() + b.placed("ZIPDIZ.ZIP"),
                                  {1, 0, 0, 0, 1, b.size_of("ZIPDIZ.ZIP")}));
   EXPECT_EQ(b.file_base(), "ZIPDIZ.ZIP   Own words\r\n");
+}
+
+// A File_Id.Diz of megabytes and a TIC description of 100 KB are both cut
+// at the description limit of 4096 characters.
+TEST(FileIdDiz, DescriptionsAreCutAtTheLimit) {
+  ArchiveBoard b;
+  b.settings.log_level = "0";
+  const std::string line(45, 'd');
+  std::string diz;
+  while (diz.size() < (3 << 20)) diz += line + "\r\n";
+  make_archive(b.board, Archiver::zip, "C:\\IN\\BIG.ZIP", {{"FILE_ID.DIZ", diz, ""}});
+  b.add_tic("B0000001.TIC", "BIG.ZIP", "Tic of BIG.ZIP");
+  b.board.write_file("C:\\IN\\LONG.TXT", "Long");
+  b.add_tic("B0000002.TIC", "LONG.TXT", std::string(100000, 't'));
+  EXPECT_EQ(b.run().exit_code, 0);
+  std::string joined;
+  while (joined.size() < 4096) joined += line + " ";
+  const std::string base = b.file_base();
+  const std::size_t end = base.find("\r\n");
+  ASSERT_NE(end, std::string::npos);
+  // The description read from the limit's worth of File_Id.Diz: its lines
+  // joined, cut short.
+  const std::string big = base.substr(0, end);
+  EXPECT_LE(big.size(), 13u + 4096u);
+  EXPECT_GE(big.size(), 13u + 3900u);
+  EXPECT_EQ(big.substr(0, 13 + 3900), "BIG.ZIP      " + joined.substr(0, 3900));
+  EXPECT_EQ(base.substr(end + 2), "LONG.TXT     " + std::string(4096, 't') + "\r\n");
+}
+
+// The area directory has no room for the File_Id.Diz (it holds an older
+// one of another file): the TIC's own description is registered, not the
+// older one, and the file is placed all the same.
+TEST(FileIdDiz, DescriptionThatCannotBeCopiedGivesTheTicsOwn) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  ArchiveBoard b;
+  const std::string area = b.board.host("C:\\FILES\\GAMES");
+  if (mount("tmpfs", area.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+  b.board.write_file("C:\\FILES\\GAMES\\FILE_ID.DIZ", "Older words\r\n");
+  make_archive(b.board, Archiver::zip, "C:\\IN\\A.ZIP", {{"FILE_ID.DIZ", std::string(40000, 'w'), ""}});
+  b.add_tic("B0000001.TIC", "A.ZIP", "Own words");
+  TestBoard::Result result = b.run();
+  const std::string base = b.file_base();
+  const Lines left = b.board.list("C:\\FILES\\GAMES");
+  umount(area.c_str());
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(base, "A.ZIP        Own words\r\n");
+  EXPECT_EQ(left, (Lines{"A.ZIP", "FILE_ID.DIZ"}));
 }
 
 // A crashed run left its scratch directory with a File_Id.Diz: the next

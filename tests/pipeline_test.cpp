@@ -229,6 +229,48 @@ TEST_F(PipelineTest, NamesThatAreNoPlainInboundFileCountAsMissing) {
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{});
 }
 
+// A file base that rafile cannot use (here a damaged one): the import
+// fails, so in DELETE mode file and TIC stay in the inbound directory for
+// the next run, the replaced file stays, and the log says what failed.
+TEST_F(PipelineTest, FailedImportKeepsFileAndTicInTheInbound) {
+  settings_.file_mode = "DELETE";
+  settings_.log_level = "1";
+  board_.write_file("C:\\BBS\\FILEBASE.DB", "This is no file base at all, just text that SQLite refuses.");
+  add_file("C:\\FILES\\GAMES\\OLD.ZIP", 10);
+  add_file("C:\\IN\\NEW.ZIP", 20);
+  add_tic("B1.TIC", "NEW.ZIP", "GAMES", "New", "OLD.ZIP");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), whole_log("DELETE",
+                           Lines{"              File:  NEW.ZIP", "              Size:  20 ",
+                                 "              Desc:  New", "              From:  2:2/0", not_scanned_line(),
+                                 "hh:mm:ss  %% Moving NEW.ZIP to C:\\FILES\\GAMES.",
+                                 "hh:mm:ss  $$ Importing NEW.ZIP to your RemoteAccess filebase.",
+                                 "hh:mm:ss  ?? Rafile.Exe could not import NEW.ZIP to your RemoteAccess filebase "
+                                 "(errorlevel 2); NEW.ZIP and B1      .TIC stay in the inbound directory."},
+                           {1, 0, 0, 0, 1, 20}));
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "NEW.ZIP"}));
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NEW.ZIP", "OLD.ZIP"}));
+}
+
+// A file that changes while its TIC is handled (a mailer still writing
+// it; here the import appends to it) is not deleted in DELETE mode: file and
+// TIC stay for the next run, which places the whole file.
+TEST_F(PipelineTest, FileThatChangesWhileHandledIsNotDeleted) {
+  settings_.file_mode = "DELETE";
+  settings_.log_level = "0";
+  board_.write_lines("C:\\BBS\\RAFILE.BAT", {"@echo off", "echo more>>C:\\IN\\NEW.TXT"});
+  board_.write_file("C:\\IN\\NEW.TXT", "first part\r\n");
+  add_tic("B1.TIC", "NEW.TXT", "GAMES", "Growing");
+  EXPECT_EQ(run().exit_code, 0);
+  EXPECT_EQ(log(), whole_log("DELETE",
+                             Lines{not_scanned_line(),
+                                   "hh:mm:ss  ?? NEW.TXT changed while it was being processed; NEW.TXT and "
+                                   "B1      .TIC stay in the inbound directory."},
+                             {1, 0, 0, 0, 1, 12}));
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "NEW.TXT"}));
+  EXPECT_EQ(board_.read_file("C:\\IN\\NEW.TXT"), "first part\r\nmore\r\n");
+}
+
 // A TIC may not announce the processor's own files: the TIC list, another
 // TIC (in any case), a file of the TIC family. Each counts as missing.
 TEST_F(PipelineTest, ProcessorFilesAndTicNamesCountAsMissing) {

@@ -27,6 +27,8 @@ TEST(ProgramHelp, HelpAndVersionPrintAndTouchNothing) {
       {"rafile", "--version", "rafile 1.20\n"},
       {"doscmd", "--help", "Usage: doscmd"},
       {"doscmd", "--version", "doscmd 1.20\n"},
+      {"dromcfg", "--help", "Usage: dromcfg"},
+      {"dromcfg", "--version", "dromcfg 1.20\n"},
   };
   TestBoard board;
   board.make_dirs("C:\\BBS");

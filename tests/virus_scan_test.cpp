@@ -3,7 +3,12 @@
 // exit with a chosen code for every outcome, and a scratch directory that
 // cannot be made.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "tests/kit/archive_board.h"
 
@@ -197,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A file named WRK in the inbound directory: nothing is unpacked or
-// emptied. With a scanner the run halts before anything is placed
-// unscanned; without one the TIC is placed with its own description.
+// emptied. With a scanner the archive stays in the inbound directory
+// unplaced and the log names the obstacle; without one the TIC is placed
+// with its own description. Either way the next TIC is processed.
 TEST(VirusScan, ScratchDirectoryThatCannotBeMade) {
   for (const char* scanner : {"TBAV", "NONE"}) {
     SCOPED_TRACE(scanner);
@@ -208,28 +214,102 @@ TEST(VirusScan, ScratchDirectoryThatCannotBeMade) {
     b.board.write_file("C:\\IN\\WRK", "in the way");
     make_archive(b.board, Archiver::zip, "C:\\IN\\A.ZIP", {kReadme, {"FILE_ID.DIZ", "From A", ""}});
     b.add_tic("B0000001.TIC", "A.ZIP", "Tic of A");
+    b.board.write_file("C:\\IN\\PLAIN.TXT", "Plain");
+    b.add_tic("B0000002.TIC", "PLAIN.TXT", "Plain");
     TestBoard::Result result = b.run();
     const Lines a = b.opening("B0000001.TIC", "A.ZIP", "Tic of A");
+    const Lines plain = b.opening("B0000002.TIC", "PLAIN.TXT", "Plain");
+    EXPECT_EQ(result.exit_code, 0);
     if (std::string(scanner) == "TBAV") {
-      EXPECT_EQ(result.exit_code, 1);
       EXPECT_EQ(b.log(),
-                b.whole_log(a + Lines{"hh:mm:ss  ?? The scratch directory C:\\IN\\wrk could not be made or "
-                                      "entered; A.ZIP was not scanned.",
-                                      "                 Execution halted."},
-                            {1, 0, 0, 0, 0, 0}));
-      EXPECT_EQ(b.file_base(), "");
+                b.whole_log(a +
+                                Lines{"hh:mm:ss  ?? The scratch directory C:\\IN\\wrk could not be made or "
+                                      "entered (a file of that name is in the way); A.ZIP was not scanned.",
+                                      "               A.ZIP and B0000001.TIC stay in the inbound directory."} +
+                                plain + b.placed("PLAIN.TXT"),
+                            {2, 0, 0, 0, 1, b.size_of("PLAIN.TXT")}));
+      EXPECT_EQ(b.file_base(), "PLAIN.TXT    Plain\r\n");
+      EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"A.ZIP", "B0000001.TIC", "B0000002.TIC", "PLAIN.TXT", "WRK"}));
     } else {
-      EXPECT_EQ(result.exit_code, 0);
       EXPECT_EQ(b.log(),
                 b.whole_log(a +
                                 Lines{"hh:mm:ss  ?? The scratch directory C:\\IN\\wrk could not be made or "
                                       "entered; A.ZIP was not searched for File_Id.Diz."} +
-                                ArchiveBoard::not_scanned() + b.placed("A.ZIP"),
-                            {1, 0, 0, 0, 1, b.size_of("A.ZIP")}));
-      EXPECT_EQ(b.file_base(), "A.ZIP        Tic of A\r\n");
+                                ArchiveBoard::not_scanned() + b.placed("A.ZIP") + plain +
+                                ArchiveBoard::not_scanned() + b.placed("PLAIN.TXT"),
+                            {2, 0, 0, 0, 2, b.size_of("A.ZIP") + b.size_of("PLAIN.TXT")}));
+      EXPECT_EQ(b.file_base(), "A.ZIP        Tic of A\r\nPLAIN.TXT    Plain\r\n");
     }
     EXPECT_EQ(b.board.read_file("C:\\IN\\WRK"), "in the way");
   }
+}
+
+// A file that grows between its size step and its copy (a mailer still
+// writing it; here while it is scanned) is not placed: file and TIC stay,
+// and the next run, when the file no longer changes, places it whole.
+TEST(VirusScan, FileThatChangesBeforeItsCopyIsNotPlaced) {
+  ArchiveBoard b;
+  b.settings.virus_scanner = "TBAV";
+  b.settings.log_level = "0";
+  make_archive(b.board, Archiver::zip, "C:\\IN\\A.ZIP", {kReadme});
+  for (const char* name : {"tbscan", "f-prot"}) {
+    b.board.write_file(std::string("C:\\SCAN\\") + name,
+                       "#!/bin/sh\necho more >>'" + b.board.host("C:\\IN\\A.ZIP") + "'\nexit 0\n");
+    chmod(b.board.host(std::string("C:\\SCAN\\") + name).c_str(), 0755);
+  }
+  b.add_tic("B0000001.TIC", "A.ZIP", "Tic of A");
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.log(), b.whole_log({"hh:mm:ss  ?? A.ZIP changed while it was being processed; A.ZIP and "
+                                  "B0000001.TIC stay in the inbound directory."},
+                                 {1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"A.ZIP", "B0000001.TIC"}));
+  EXPECT_EQ(b.board.list("C:\\FILES\\GAMES"), Lines{});
+  write_scanner_exiting_with(b.board, "C:\\SCAN", 0);
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.board.read_file("C:\\FILES\\GAMES\\A.ZIP"), b.board.read_file("C:\\IN\\A.ZIP"));
+  EXPECT_EQ(b.file_base(), "A.ZIP        Tic of A\r\n");
+}
+
+// Archives the unpacker cannot open (encrypted, a ZIP named .ARJ, cut
+// short) were not scanned whole: with a scanner set each is kept out of the
+// areas like an infected one, with its own line, and counted with them; a
+// sound archive after them is placed.
+TEST(VirusScan, ArchivesThatCannotBeUnpackedAreKeptOutOfTheAreas) {
+  ArchiveBoard b;
+  b.settings.virus_scanner = "TBAV";
+  write_test_signatures(b.board, "C:\\SCAN");
+  make_archive(b.board, Archiver::zip, "C:\\IN\\GOOD.ZIP", {kReadme});
+  const std::string good = b.board.read_file("C:\\IN\\GOOD.ZIP");
+  b.board.write_file("C:\\IN\\README.TXT", kReadme.contents);
+  const std::string zip = "cd '" + b.board.host("C:\\IN") + "' && zip -q -P secret LOCKED.ZIP README.TXT";
+  ASSERT_EQ(std::system(zip.c_str()), 0);
+  std::filesystem::remove(b.board.host("C:\\IN\\README.TXT"));
+  b.board.write_file("C:\\IN\\ZIPAS.ARJ", good);
+  b.board.write_file("C:\\IN\\CUT.ZIP", good.substr(0, good.size() / 2));
+  const Lines files = {"LOCKED.ZIP", "ZIPAS.ARJ", "CUT.ZIP", "GOOD.ZIP"};
+  const Lines renamed = {"LOCKED.VIP", "ZIPAS.VRJ", "CUT.VIP", ""};
+  const Lines unpacker = {"Pkunzip.Exe.", "Arj.Exe.", "Pkunzip.Exe.", "Pkunzip.Exe."};
+  Lines body;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string tic = "B000000" + std::to_string(i + 1) + ".TIC";
+    b.add_tic(tic, files[i], "Tic of " + files[i]);
+    body = body + b.opening(tic, files[i], "Tic of " + files[i]) + ArchiveBoard::unpacked(files[i], unpacker[i]);
+    if (renamed[i].empty()) {
+      body = body + b.scanned_clean(files[i]) + b.placed(files[i]);
+      continue;
+    }
+    body = body + Lines{b.scanned_clean(files[i])[0],
+                        "hh:mm:ss  ?? " + files[i] +
+                            " could not be decompressed for the virus scan; it is kept out of your file areas.",
+                        "                     RENAMED " + tic + " TO " + tic.substr(0, 8) + ".VIC.",
+                        "                     RENAMED " + files[i] + " TO " + renamed[i] + "."};
+  }
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.log(), b.whole_log(body, {4, 0, 0, 3, 1, b.size_of("GOOD.ZIP")}));
+  EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"B0000001.VIC", "B0000002.VIC", "B0000003.VIC", "B0000004.TIC",
+                                           "CUT.VIP", "GOOD.ZIP", "LOCKED.VIP", "ZIPAS.VRJ"}));
+  EXPECT_EQ(b.board.list("C:\\FILES\\GAMES"), Lines{"GOOD.ZIP"});
+  EXPECT_EQ(b.file_base(), "GOOD.ZIP     Tic of GOOD.ZIP\r\n");
 }
 
 }  // namespace

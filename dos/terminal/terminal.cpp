@@ -147,4 +147,12 @@ std::string interactive_terminal_problem() {
   return {};
 }
 
+std::string terminal_size_problem(int rows, int cols) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
+  if (size.ws_row >= rows && size.ws_col >= cols) return {};
+  return "the terminal is " + std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) +
+         ", smaller than " + std::to_string(cols) + "x" + std::to_string(rows);
+}
+
 }  // namespace dromlex

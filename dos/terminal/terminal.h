@@ -76,4 +76,9 @@ bool output_is_terminal();
 // output is not a terminal".
 std::string interactive_terminal_problem();
 
+// Empty when the terminal on standard output has at least `rows` rows and
+// `cols` columns (or does not tell its size); otherwise the reason, such as
+// "the terminal is 70x20, smaller than 80x25".
+std::string terminal_size_problem(int rows = Screen::kRows, int cols = Screen::kCols);
+
 }  // namespace dromlex

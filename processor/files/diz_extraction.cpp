@@ -18,13 +18,18 @@ struct ArchiveUnpacker {
   const char* name;     // in the log and the failure message
   const char* command;  // after archiver_path
   bool captured;        // output into file.cap (LHA's goes to the screen)
+  // The lowest errorlevel by which the unpacker says that it could not
+  // unpack the whole archive. PKUNZIP's 1 is a warning after which every
+  // member is out (a self-extracting prefix, for one); ARJ's 1 already
+  // means members were skipped (an encrypted archive).
+  int failure_errorlevel;
 };
 
 constexpr ArchiveUnpacker kUnpackers[] = {
-    {"ZIP", "Pkunzip.Exe.", "\\pkunzip.exe ", true},
-    {"ARJ", "Arj.Exe.", "\\arj.exe e ", true},
-    {"SDN", "Arj.Exe.", "\\arj.exe e ", true},
-    {"LZH", "Lha.Exe.", "\\lha.exe e /n1 /n2 ", false},
+    {"ZIP", "Pkunzip.Exe.", "\\pkunzip.exe ", true, 2},
+    {"ARJ", "Arj.Exe.", "\\arj.exe e ", true, 1},
+    {"SDN", "Arj.Exe.", "\\arj.exe e ", true, 1},
+    {"LZH", "Lha.Exe.", "\\lha.exe e /n1 /n2 ", false, 1},
 };
 
 // The unpacker for the last three characters of `file_name`, compared
@@ -66,21 +71,24 @@ ExtractionOutcome without_scratch_directory(Run& run) {
 // be entered again afterwards (the inbound directory is then current).
 bool take_file_id_diz(Run& run) {
   if (!can_open_for_reading(run.fs, "File_Id.Diz")) return true;
-  run.diz_found = true;
   run.shell.run_command("cd..");
+  // One left by a stopped run must not stand in for a copy that fails.
+  delete_quietly(run.fs, "File_Id.Diz");
   run.shell.run_command("copy " + run.settings.inbound_path + "\\Wrk\\File_Id.Diz >file.cap");
   delete_quietly(run.fs, "file.cap");
+  // A copy that failed (a full disk): the TIC's own description is used.
+  run.diz_found = is_whole_copy(run.fs, "Wrk\\File_Id.Diz", "File_Id.Diz");
   return enter_scratch_directory(run);
 }
 
 // Empties the scratch directory from inside it, once it is verified to be
 // current; false (nothing emptied) otherwise.
 bool empty_scratch_directory(Run& run) {
-  std::optional<std::string> scratch_host = current_scratch_host_directory(run);
-  if (!scratch_host) return false;
+  if (!in_scratch_directory(run)) return false;
+  const std::string scratch = run.fs.current_directory();
   run.shell.run_command("echo y | del *.* >del.cap");
   delete_quietly(run.fs, "del.cap");
-  remove_hidden_leftovers(run, *scratch_host);
+  remove_hidden_leftovers(run, scratch);
   return true;
 }
 
@@ -112,6 +120,7 @@ ExtractionOutcome extract_file_id_diz(Run& run) {
   std::string command = s.archiver_path + unpacker->command + s.inbound_path + "\\" + tic.file_name;
   if (unpacker->captured) command += " >file.cap";
   if (!run.shell.run_command(command)) return fail(run, *unpacker);
+  const bool unpacked = run.shell.errorlevel() < unpacker->failure_errorlevel;
   if (unpacker->captured) {
     try {
       run.fs.delete_file("file.cap");
@@ -127,7 +136,7 @@ ExtractionOutcome extract_file_id_diz(Run& run) {
     // from the wrong place and, with a scanner, nothing is placed unscanned.
     return scanner ? ExtractionOutcome::no_scratch : ExtractionOutcome::not_scanned;
   }
-  if (scanner) return ExtractionOutcome::scan;
+  if (scanner) return unpacked ? ExtractionOutcome::scan : ExtractionOutcome::scan_not_unpacked;
   remove_scratch_directory(run);
   return ExtractionOutcome::not_scanned;
 }

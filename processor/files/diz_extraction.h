@@ -10,11 +10,15 @@ namespace dromlex {
 enum class ExtractionOutcome {
   not_scanned,      // nothing unpacked, or unpacked for the description alone: outcome step
   scan,             // unpacked, a scanner is set: the scan follows, scratch directory current
+  // The unpacker ran but reported failure and a scanner is set: the scan
+  // of what came out follows, and the archive is kept out of the areas
+  // even when that is clean.
+  scan_not_unpacked,
   unpacker_failed,  // the unpacker could not be started: the run ends without summary
   // The scratch directory could not be made or entered while a scanner is
-  // set: the run halts (halt_without_scratch_directory) so that nothing is
-  // placed unscanned. Without a scanner the TIC goes on without File_Id.Diz
-  // (not_scanned) after an always-level log entry.
+  // set: the archive stays in the inbound directory unplaced
+  // (keep_without_scratch_directory). Without a scanner the TIC goes on
+  // without File_Id.Diz (not_scanned) after an always-level log entry.
   no_scratch,
 };
 

@@ -17,12 +17,13 @@ namespace {
 constexpr const char* kImportList = "wrk.bbs";
 constexpr const char* kDescriptionFile = "File_Id.Diz";
 
-// Every item of File_Id.Diz, or nullopt when it cannot be opened. A file
-// whose last line holds only blanks without a line end ends there.
+// Every item of File_Id.Diz's first kDescriptionLimit characters, or
+// nullopt when it cannot be opened. A file whose last line holds only
+// blanks without a line end ends there.
 std::optional<std::vector<std::string>> description_items(FileSystem& fs) {
   std::optional<TextReader> diz;
   try {
-    diz = TextReader::open(fs, kDescriptionFile);
+    diz = TextReader::open(fs, kDescriptionFile, kDescriptionLimit);
   } catch (const DosError&) {
     return std::nullopt;
   }
@@ -38,7 +39,9 @@ void write_entry(Run& run, const std::optional<std::vector<std::string>>& diz) {
   TextWriter list = TextWriter::open(run.fs, kImportList, TextWriter::Mode::write);
   list.write(run.tic.file_name + " ");
   if (diz) {
-    for (const std::string& item : *diz) list.write(item + " ");
+    std::string description;
+    for (const std::string& item : *diz) description += item + " ";
+    list.write(description.substr(0, kDescriptionLimit));
   } else {
     list.write_line(run.tic.description);
   }
@@ -95,10 +98,18 @@ bool import_into_file_base(Run& run, const AreaEntry& area) {
   enter_directory(run, run.start_dir, run.fs.current_directory());
   log_import(run, area);
   run.screen.set_colour(7);
-  run.shell.run_command(import_command(run.settings, area));
+  const bool started = run.shell.run_command(import_command(run.settings, area));
+  const int errorlevel = started ? run.shell.errorlevel() : -1;
   delete_quietly(run.fs, area.area_dir + "\\" + kImportList);
   draw_banner(run);
-  return true;
+  if (errorlevel == 0) return true;
+  // The file base locked past the wait, damaged, a full disk: the file is
+  // not registered, so nothing may be deleted that the next run needs.
+  log_entry(run, LogLevel::always,
+            "  ?? Rafile.Exe could not import " + run.tic.file_name + " to your RemoteAccess filebase" +
+                (started ? " (errorlevel " + std::to_string(errorlevel) + ")" : "") + "; " + run.tic.file_name +
+                " and " + run.tic.tic_name + " stay in the inbound directory.");
+  return false;
 }
 
 }  // namespace dromlex

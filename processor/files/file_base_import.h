@@ -23,9 +23,11 @@ void write_import_list(Run& run, const AreaEntry& area);
 
 // The whole import: list written, start_dir entered, logged (levels 1 and 2),
 // colour 7, the import command run from start_dir, wrk.bbs deleted, banner
-// redrawn. When wrk.bbs cannot be written nothing is imported, an
-// always-level "??" entry says so and false is returned. start_dir is
-// current afterwards.
+// redrawn. True when rafile reported success (errorlevel 0). When wrk.bbs
+// cannot be written nothing is imported, or when rafile could not be
+// started or reported failure: an always-level "??" entry says so and
+// false is returned; the caller leaves file and TIC in the inbound
+// directory. start_dir is current afterwards.
 bool import_into_file_base(Run& run, const AreaEntry& area);
 
 }  // namespace dromlex

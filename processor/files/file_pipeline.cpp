@@ -28,11 +28,13 @@ std::optional<Next> extract_and_scan(Run& run, bool& scanned) {
       return std::nullopt;
     case ExtractionOutcome::scan:
       scanned = true;
-      return scan_archive(run);
+      return scan_archive(run, true);
+    case ExtractionOutcome::scan_not_unpacked:
+      return scan_archive(run, false);
     case ExtractionOutcome::unpacker_failed:
       return Next::end_without_summary;
     case ExtractionOutcome::no_scratch:
-      return halt_without_scratch_directory(run);
+      return keep_without_scratch_directory(run);
   }
   return std::nullopt;
 }
@@ -47,7 +49,9 @@ Next place_and_register(Run& run) {
   if (!run.area) return handle_unconfigured_area(run);
   const AreaEntry& area = *run.area;
   if (!place_file(run, area)) return Next::tic;
-  if (!area.ra_area_number.empty() && import_into_file_base(run, area)) {
+  if (!area.ra_area_number.empty()) {
+    // Not registered: file and TIC stay for the next run, nothing replaced.
+    if (!import_into_file_base(run, area)) return Next::tic;
     remove_replaced_file(run, area);
   }
   finish_placed_tic(run);

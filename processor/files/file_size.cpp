@@ -1,6 +1,7 @@
 #include "processor/files/file_size.h"
 
 #include "common/dos_error.h"
+#include "processor/files/announced_file_watch.h"
 #include "processor/run/quiet_file_ops.h"
 #include "common/text_writer.h"
 #include "processor/run/capture_file.h"
@@ -39,6 +40,7 @@ bool determine_file_size(Run& run) {
     });
     run.tic.file_size = number_through_scratch_file(
         run.fs, style == ListingStyle::dos5 ? "size.dat" : "SIZE.DAT", text);
+    remember_announced_file(run);
     return true;
   } catch (const DosError&) {
     return false;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/shell/command_interpreter.h"
+#include "processor/files/announced_file_watch.h"
 #include "processor/run/run.h"
 #include "processor/run/test_doubles.h"
 #include "tests/kit/temp_dir.h"
@@ -33,6 +34,7 @@ class PipelineStepTest : public ::testing::Test {
     run_.tic = {"T1      .TIC", "UTILS", "TOOL.ZIP", "A tool", "", "2:2/0", 0};
     std::ofstream(root_ / "IN" / "T1.TIC") << "Area UTILS\r\n";
     fs_.change_directory("C:\\IN");
+    remember_announced_file(run_);  // as the size step does
   }
 
   std::string row_text(int row, int col, int count) const { return screen_.text(row, col, count); }

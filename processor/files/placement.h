@@ -19,7 +19,9 @@ namespace dromlex {
 // size. Then files_placed + 1 and bytes_placed + file_size; in COPY
 // mode the TIC is renamed .DIC (dic_renames + 1). Nothing is deleted here.
 //
-// When the area directory cannot be entered or the copy fails or is short,
+// When the area directory cannot be entered, the copy fails or is short, or
+// the inbound file changed since its size was taken (before the copy or
+// while it ran),
 // an always-level "??" entry says so, nothing is counted or renamed, a copy
 // this step left behind in the area directory (of the file or of the
 // File_Id.Diz) is removed, and false is returned: the TIC and its file stay
@@ -30,7 +32,9 @@ bool place_file(Run& run, const AreaEntry& area);
 
 // DELETE mode, after the TIC's import and replaced-file removal: enters the
 // inbound directory and deletes file_name, then tic_name. Nothing in COPY
-// mode. Throws DosError when a deletion fails (a run-level failure).
+// mode. When the file changed since its size was taken nothing is deleted
+// and an always "??" entry says so: the next run places it whole. Throws
+// DosError when a deletion fails (a run-level failure).
 void finish_placed_tic(Run& run);
 
 }  // namespace dromlex

@@ -73,6 +73,7 @@ TEST_F(PlacementLinkTest, CopyModeCopiesKeepingTheTime) {
   run_.settings.file_mode = "COPY";
   const fs::path source = root_ / "IN" / "TOOL.ZIP";
   fs::last_write_time(source, fs::last_write_time(source) - std::chrono::hours(24));
+  remember_announced_file(run_);
   ASSERT_TRUE(place_file(run_, AreaEntry{"UTILS", "", "", "C:\\FILES\\UTILS"}));
   const fs::path copy = root_ / "FILES" / "UTILS" / "TOOL.ZIP";
   EXPECT_NE(host_status(copy).st_ino, host_status(source).st_ino);

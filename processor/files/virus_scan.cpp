@@ -61,14 +61,14 @@ std::string finish_scan(Run& run) {
   enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
   std::string result;
   run.shell.run_command("cd wrk");
-  if (std::optional<std::string> scratch_host = current_scratch_host_directory(run)) {
+  if (in_scratch_directory(run)) {
     std::string scratch = run.fs.current_directory();
     delete_quietly(run.fs, "wrk1.bat");
     result = read_scan_result(run);
     run.shell.run_command("cd..");
     if (scratch_directory(run) == scratch) {
       run.shell.run_command("echo y|del " + run.settings.inbound_path + "\\wrk\\*.* >dt.cap");
-      remove_hidden_leftovers(run, *scratch_host);
+      remove_hidden_leftovers(run, scratch);
     }
   }
   run.shell.run_command("rd wrk");
@@ -90,27 +90,49 @@ std::string quarantine_rename_line(bool renamed, const std::string& from, const 
   return "                     COULD NOT RENAME " + from + " TO " + to + "; IT STAYS AS IT IS.";
 }
 
-Next report_virus(Run& run) {
+// Renames the file ("ren FILE *.V*") and its TIC ("*.V*") as an infected
+// pair, with the Renaming line on row 20 under `reason` on row 19 (colour
+// 12), both rows cleared afterwards; the always entry `message` follows
+// with the two rename lines. A waiting File_Id.Diz is removed. Returns
+// Next::rebuild, or Next::tic when the TIC kept its name (it is not
+// offered again in this run; the next run meets it anew).
+Next quarantine(Run& run, const std::string& reason, const std::string& message) {
   const TicRecord& tic = run.tic;
   std::string new_name = infected_name(tic.file_name);
-  run.counters.virus_tics += 1;
   run.screen.set_colour(12);
   run.screen.locate(19, 9);
-  run.screen.print("Your virus Scanner reported there was a virus in " + tic.file_name + "!");
+  run.screen.print(reason);
   show_pieces(run, 20, 21, {{15, "Renaming "}, {14, tic.file_name}, {15, " to "}, {14, new_name}});
   run.shell.run_command("ren " + tic.file_name + " *.V*");
-  bool file_renamed = !run.fs.host_file(tic.file_name).has_value();
+  bool file_renamed = run.fs.status(tic.file_name).kind == EntryKind::missing;
   bool tic_renamed = rename_tic(run, "*.V*");
   clear_row(run, 19, 79);
   clear_row(run, 20, 79);
-  std::string scanner = scans_with_tbscan(run.settings) ? "TBSCAN.EXE REPORTED " : "F-PROT.EXE REPORTED ";
-  log_entry(run, LogLevel::always, " !!!    " + scanner + tic.file_name + " WAS INFECTED WITH A VIRUS!!",
+  log_entry(run, LogLevel::always, message,
             {quarantine_rename_line(tic_renamed, tic.tic_name, renamed_tic_name(tic.tic_name, "VIC")),
              quarantine_rename_line(file_renamed, tic.file_name, new_name)});
   delete_quietly(run.fs, "File_Id.Diz");
-  // A TIC that kept its name is not offered again in this run; the next
-  // run meets it anew.
   return tic_renamed ? Next::rebuild : Next::tic;
+}
+
+Next report_virus(Run& run) {
+  const std::string& file = run.tic.file_name;
+  run.counters.virus_tics += 1;
+  std::string scanner = scans_with_tbscan(run.settings) ? "TBSCAN.EXE REPORTED " : "F-PROT.EXE REPORTED ";
+  return quarantine(run, "Your virus Scanner reported there was a virus in " + file + "!",
+                    " !!!    " + scanner + file + " WAS INFECTED WITH A VIRUS!!");
+}
+
+// An archive whose unpacker reported failure (encrypted, damaged, not the
+// kind its name says) was not scanned whole: it is kept out of the areas
+// as an infected one is, and counted with them, as it too needs the
+// sysop's look.
+Next report_not_unpacked(Run& run) {
+  const std::string& file = run.tic.file_name;
+  run.counters.virus_tics += 1;
+  return quarantine(run, file + " could not be decompressed for the virus scan!",
+                    "  ?? " + file + " could not be decompressed for the virus scan; it is kept out of your "
+                                     "file areas.");
 }
 
 void show_rows(Run& run, std::initializer_list<std::pair<int, int>> places,
@@ -169,7 +191,7 @@ Next report_failure(Run& run, ScanOutcome outcome) {
 
 }  // namespace
 
-std::optional<Next> scan_archive(Run& run) {
+std::optional<Next> scan_archive(Run& run, bool unpacked) {
   const Settings& s = run.settings;
   if (write_scan_batch(run)) run.shell.run_command("wrk1");
   log_entry(run, LogLevel::one,
@@ -178,6 +200,7 @@ std::optional<Next> scan_archive(Run& run) {
   ScanOutcome outcome = scan_outcome(s, finish_scan(run));
   switch (outcome) {
     case ScanOutcome::clean:
+      if (!unpacked) return report_not_unpacked(run);
       return std::nullopt;
     case ScanOutcome::virus:
       return report_virus(run);
@@ -186,15 +209,19 @@ std::optional<Next> scan_archive(Run& run) {
   }
 }
 
-Next halt_without_scratch_directory(Run& run) {
-  stop_scanning(run);
-  std::string scratch = run.settings.inbound_path + "\\wrk";
+Next keep_without_scratch_directory(Run& run) {
+  const TicRecord& tic = run.tic;
+  const std::string scratch = run.settings.inbound_path + "\\wrk";
+  const std::string obstacle = run.fs.status("WRK").kind == EntryKind::file ? " (a file of that name is in the way)" : "";
+  delete_quietly(run.fs, "File_Id.Diz");
+  run.diz_found = false;
   show_rows(run, {{19, 9}}, {"The scratch directory " + scratch + " could not be made or entered!"});
   log_entry(run, LogLevel::always,
-            "  ?? The scratch directory " + scratch + " could not be made or entered; " + run.tic.file_name +
-                " was not scanned.",
-            {"                 Execution halted."});
-  return Next::halt_keeping_screen;
+            "  ?? The scratch directory " + scratch + " could not be made or entered" + obstacle + "; " +
+                tic.file_name + " was not scanned.",
+            {"               " + tic.file_name + " and " + tic.tic_name + " stay in the inbound directory."});
+  clear_row(run, 19, 79);
+  return Next::tic;
 }
 
 }  // namespace dromlex

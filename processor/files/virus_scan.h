@@ -9,16 +9,19 @@
 namespace dromlex {
 
 // Runs with the scratch directory current (filled by the extraction) and
-// a scanner set. Leaves the scratch directory removed and the inbound
-// directory current. nullopt: clean, the outcome step follows; otherwise
-// what the TIC loop does next (a virus: rebuild, or the next TIC when the
-// TIC could not be renamed; a scanner failure: halt).
-std::optional<Next> scan_archive(Run& run);
+// a scanner set; `unpacked` is false when the unpacker reported failure.
+// Leaves the scratch directory removed and the inbound directory current.
+// nullopt: clean and unpacked whole, the outcome step follows; otherwise
+// what the TIC loop does next (a virus, or a clean scan of an archive that
+// was not unpacked whole: file and TIC renamed .V*, rebuild, or the next
+// TIC when the TIC could not be renamed; a scanner failure: halt).
+std::optional<Next> scan_archive(Run& run, bool unpacked);
 
-// The halt for a scratch directory that could not be made or entered while
-// a scanner is set, with the inbound directory current: as after a
-// scanner's critical error, the TIC list and a waiting File_Id.Diz go, the
-// screen and the log say why, and nothing is placed unscanned.
-Next halt_without_scratch_directory(Run& run);
+// A scratch directory that could not be made or entered while a scanner is
+// set, with the inbound directory current: the archive is not placed
+// unscanned. A waiting File_Id.Diz goes, the always entry names the
+// obstacle, and file and TIC stay in the inbound directory for a later
+// run; the loop goes on with the next TIC.
+Next keep_without_scratch_directory(Run& run);
 
 }  // namespace dromlex

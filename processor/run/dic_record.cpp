@@ -36,7 +36,7 @@ std::vector<std::string> recorded_names(Run& run) {
 bool rename_tic_to_dic(Run& run) {
   // A .DIC of that name that is not this TIC: REN would refuse, and the
   // record must never name a file that is no TIC of ours.
-  if (run.fs.host_file(dic_name_of(run.tic.tic_name))) return false;
+  if (run.fs.status(dic_name_of(run.tic.tic_name)).kind != EntryKind::missing) return false;
   TextWriter record = TextWriter::open(run.fs, kDicRecordName, TextWriter::Mode::append);
   record.write_line(drop_blanks_before_dot(run.tic.tic_name));
   record.close();
@@ -44,12 +44,12 @@ bool rename_tic_to_dic(Run& run) {
 }
 
 void restore_recorded_tics(Run& run) {
-  if (!run.fs.host_file(kDicRecordName)) return;
+  if (run.fs.status(kDicRecordName).kind != EntryKind::file) return;
   std::vector<std::string> refused;
   for (const std::string& dic : recorded_names(run)) {
-    if (!run.fs.host_file(dic)) continue;
+    if (run.fs.status(dic).kind != EntryKind::file) continue;
     run.shell.run_command("ren " + dic + " *.TIC");
-    if (run.fs.host_file(dic)) refused.push_back(dic);
+    if (run.fs.status(dic).kind == EntryKind::file) refused.push_back(dic);
   }
   if (refused.empty()) {
     run.fs.delete_file(kDicRecordName);

@@ -15,6 +15,12 @@ namespace dromlex {
 // directory, a link, a device or a refused open all give false.
 bool can_open_for_reading(FileSystem& fs, std::string_view name);
 
+// True when `copy` is a regular file of the size and modification time of
+// the regular file `source`, as a whole copy by COPY is (it keeps the
+// time). A copy that failed, for a full disk, leaves no such file, and a
+// file of that name from before does not pass for it.
+bool is_whole_copy(FileSystem& fs, std::string_view source, std::string_view copy);
+
 // Deletes `name` when it can; a file that is not there, or that cannot be
 // deleted, is left as it is. Never throws.
 void delete_quietly(FileSystem& fs, std::string_view name);

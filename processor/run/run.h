@@ -2,6 +2,7 @@
 // The run-wide state of one dromlex run: created at start-up, alive until the
 // program ends, handed by reference to every step.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -13,9 +14,15 @@
 #include "common/screen.h"
 #include "common/settings.h"
 #include "common/text_reader.h"
-#include "dos/fs/dos_file_system.h"
+#include "common/file_system.h"
 
 namespace dromlex {
+
+// Descriptions, the TIC's own and those taken from a File_Id.Diz, are cut
+// at this many characters, and no more of a File_Id.Diz is read. Real ones
+// hold ten lines of 45 characters; a sender's 300 MB one would otherwise
+// be held in memory whole and registered as it stands.
+inline constexpr std::size_t kDescriptionLimit = 4096;
 
 // The TIC being worked on; overwritten for each TIC.
 struct TicRecord {
@@ -65,10 +72,10 @@ struct KnownAreaList {
 };
 
 struct Run {
-  Run(DosFileSystem& fs_in, CommandRunner& shell_in, Screen& screen_in, const Clock& clock_in)
+  Run(FileSystem& fs_in, CommandRunner& shell_in, Screen& screen_in, const Clock& clock_in)
       : fs(fs_in), shell(shell_in), screen(screen_in), clock(clock_in) {}
 
-  DosFileSystem& fs;
+  FileSystem& fs;
   CommandRunner& shell;
   Screen& screen;
   const Clock& clock;
@@ -83,6 +90,9 @@ struct Run {
   Settings settings;
   RunCounters counters;
   bool mode_logged = false;
+  // Why DROMLEX.CFG, which exists, gave no settings; main writes it to
+  // standard error once the screen is done with.
+  std::string settings_problem;
 
   std::optional<TextReader> tic_list;  // ticfile.dat, read during the TIC loop
   // Every TIC name the loop has offered in this run (upper case, no blanks
@@ -92,6 +102,7 @@ struct Run {
   std::set<std::string> offered_tics;
   TicRecord tic;
   bool diz_found = false;          // a File_Id.Diz of the current file waits
+  EntryStatus announced_file;      // the current file as its size step saw it
   std::optional<AreaEntry> area;   // the matched area of the current TIC
   std::optional<KnownAreaList> area_list;  // kept by the area lookup
 };

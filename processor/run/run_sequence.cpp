@@ -1,6 +1,10 @@
 #include "processor/run/run_sequence.h"
 
+#include <string>
+#include <vector>
+
 #include "common/dos_error.h"
+#include "common/text_writer.h"
 #include "processor/run/activity_log.h"
 #include "processor/run/command_tail.h"
 #include "processor/run/completion.h"
@@ -17,13 +21,17 @@ namespace dromlex {
 
 namespace {
 
+std::vector<std::string> log_block_start(const std::string& date, const std::string& time) {
+  return {date, "~~~~~~~~", time + "  >> Dromlex Firing up."};
+}
+
 // The run's first log lines: the date line, the separator and the start
 // line, in one opening of the log. An existing log that cannot be opened for appending is
 // never emptied: the run ends instead.
 bool start_log_block(Run& run) {
   try {
     run.log_file = run.fs.absolute(run.log_path);
-    append_log(run, {run.start_date, "~~~~~~~~", run.start_time + "  >> Dromlex Firing up."});
+    append_log(run, log_block_start(run.start_date, run.start_time));
     return true;
   } catch (const DosError& failure) {
     show_failure_description(run.screen, failure.what());
@@ -35,7 +43,12 @@ bool start_log_block(Run& run) {
 // line, inbound directory. False after the configuration screen and its log line.
 bool configure(Run& run) {
   try {
-    run.settings = read_settings(run.fs);
+    try {
+      run.settings = read_settings(run.fs);
+    } catch (const DosError&) {
+      run.settings_problem = settings_file_problem(run.fs);
+      throw;
+    }
     show_mode_line(run);
     enter_inbound_for_listing(run, run.start_dir);
     return true;
@@ -59,7 +72,7 @@ bool read_tic_or_set_aside(Run& run, const std::string& tic_name) {
   } catch (const DosError& failure) {
     run.tic = TicRecord{};
     run.tic.tic_name = tic_name;
-    const std::string why = run.fs.host_directory(tic_name) ? "it is a directory" : failure.what();
+    const std::string why = run.fs.status(tic_name).kind == EntryKind::directory ? "it is a directory" : failure.what();
     const std::string bad = renamed_tic_name(tic_name, "BAD");
     const std::string entry = "  ?? " + tic_name + " could not be read (" + why + ")!";
     run.counters.bad_tics += 1;
@@ -108,6 +121,45 @@ LoopEnd run_tic_loop(Run& run) {
     return LoopEnd::exhausted;
   } catch (const DosError&) {
     return LoopEnd::failed;
+  }
+}
+
+std::string settings_file_problem(FileSystem& fs) {
+  std::string contents;
+  try {
+    contents = fs.open_for_reading(kConfigFileName)->read_rest();
+  } catch (const DosError&) {
+    return {};  // not there: the screen and the log say all
+  }
+  TextReader reader(contents);
+  int lines = 0;
+  try {
+    while (!reader.at_end()) {
+      reader.read_item();
+      ++lines;
+    }
+  } catch (const DosError&) {
+  }
+  std::string problem = std::string(kConfigFileName) + ": only " + std::to_string(lines) +
+                        " line(s) read before the end of the file, too few for the settings; ";
+  const bool lf_alone = contents.find('\n') != std::string::npos &&
+                        contents.find("\r\n") == std::string::npos;
+  return problem + (lf_alone ? "its lines end in LF alone, but every line must end in CR LF"
+                             : "every line must end in CR LF");
+}
+
+void log_start_outside_the_drives(FileSystem& fs, std::string_view command_tail, const Clock& clock) {
+  const std::string log_path = log_path_from_tail(command_tail);
+  // Only a path with drive and root names the log without a current
+  // directory.
+  if (log_path.size() < 3 || log_path[1] != ':' || log_path[2] != '\\') return;
+  try {
+    const std::tm start = clock.now();
+    TextWriter log = TextWriter::open(fs, log_path, TextWriter::Mode::append);
+    for (const std::string& line : log_block_start(short_date(start), time_text(start))) log.write_line(line);
+    log.close();
+  } catch (const DosError&) {
+    // No trace can be left; standard error has the reason.
   }
 }
 

@@ -150,11 +150,14 @@ TEST(TicParser, ShortOrBrokenTicsFail) {
   }
 }
 
-TEST(TicParser, HugeDescriptionIsKept) {
+// A huge description is cut at the limit; the lines after it are still read.
+TEST(TicParser, HugeDescriptionIsCutAtTheLimit) {
   const std::string huge(10 * 1024 * 1024, 'x');
   const ParsedTic parsed = parse("B.TIC", tic_text({"File F", "Desc " + huge, "Area A", "Crc", "-",
                                                     "From 1"}));
-  EXPECT_EQ(parsed.record.description, huge);
+  EXPECT_EQ(parsed.record.description, std::string(kDescriptionLimit, 'x'));
+  EXPECT_EQ(parsed.record.area, "A");
+  EXPECT_EQ(parsed.record.from_address, "1");
 }
 
 TEST(TicParser, LabelsOfTheLayouts) {

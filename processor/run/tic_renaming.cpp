@@ -18,7 +18,7 @@ bool rename_tic(Run& run, std::string_view pattern) {
   const std::string& tic_name = run.tic.tic_name;
   run.shell.run_command("ren " + tic_name + " " + std::string(pattern));
   // REN leaves a directory of that name as it is.
-  return !run.fs.host_file(tic_name) && !run.fs.host_directory(tic_name);
+  return run.fs.status(tic_name).kind == EntryKind::missing;
 }
 
 std::string refused_rename_text(std::string_view tic_name, std::string_view new_name) {

@@ -1,0 +1,121 @@
+// dromcfg: the configuration utility of dromlex. Run it in the board's
+// directory (the one that holds DROMLEX.CFG) on a terminal of at least
+// 80x25; it takes no arguments.
+//
+// Exit status: 0 after F4, 1 when the keyboard input ended or a file
+// operation failed outside every handling, 2 when it cannot start (no
+// terminal, too small a terminal, the directory on no DOS drive, an
+// unknown argument).
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <optional>
+
+#include "common/dos_error.h"
+#include "common/program_info.h"
+#include "common/screen.h"
+#include "config_tool/dromcfg.h"
+#include "dos/fs/directory_index.h"
+#include "dos/fs/directory_lock.h"
+#include "dos/fs/dos_file_system.h"
+#include "dos/shell/command_interpreter.h"
+#include "dos/terminal/terminal.h"
+#include "dos/terminal/terminal_console.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitCannotStart = 2;
+
+constexpr const char* kUsage =
+    "Usage: dromcfg\n"
+    "\n"
+    "The configuration utility of dromlex: a full-screen editor of DROMLEX.CFG\n"
+    "in the current directory (settings and file areas) with a DOS shell.\n"
+    "Run it in the board's directory on a terminal of at least 80x25.\n"
+    "Keys: F1-F4 in the main menu; in the settings form Cursor Up/Down,\n"
+    "Enter to edit a line, F1 help, F2 save, F3 help on help, F4 quit\n"
+    "without saving.\n"
+    "\n"
+    "Environment: DOS_DRIVES maps drive letters to host directories\n"
+    "(C=/srv/bbs;D=/srv/files); COMSPEC names the program that the DOS shell\n"
+    "starts (unset: the built-in DOS command interpreter).\n";
+
+std::string program_directory() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  const std::string exe(path, static_cast<std::size_t>(length));
+  const std::size_t slash = exe.rfind('/');
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+int cannot_start(const std::string& why) {
+  std::cerr << "dromcfg: " << why << "\n";
+  return kExitCannotStart;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace dromlex;
+  switch (info_request(argc, argv)) {
+    case InfoRequest::help:
+      std::cout << kUsage;
+      return 0;
+    case InfoRequest::version:
+      std::cout << version_text("dromcfg");
+      return 0;
+    case InfoRequest::none:
+      break;
+  }
+  if (argc > 1) return cannot_start(std::string("unknown argument ") + argv[1] + "\n" + kUsage);
+  if (std::string problem = interactive_terminal_problem(); !problem.empty()) {
+    return cannot_start(problem + "; dromcfg needs a terminal");
+  }
+  if (std::string problem = terminal_size_problem(); !problem.empty()) {
+    return cannot_start(problem + "; dromcfg needs at least 80x25");
+  }
+  DirectoryIndex index;
+  std::optional<DosFileSystem> fs;
+  try {
+    fs.emplace(DosFileSystem::from_environment(&index));
+  } catch (const DosError& failure) {
+    return cannot_start(failure.what());
+  }
+  std::optional<DirectoryLock> lock;
+  try {
+    lock.emplace(fs->host_current_directory());
+  } catch (const DosError& failure) {
+    return cannot_start(failure.what());
+  }
+  const char* comspec = std::getenv("COMSPEC");
+  Screen screen;
+  std::string failure;
+  int status = kExitFailure;
+  {
+    // The terminal's modes come back when this block ends, before any
+    // message is written.
+    Terminal terminal(screen);
+    TerminalConsole console(screen, &terminal, true);
+    CommandInterpreter shell(*fs, console, program_directory());
+    Tool tool(*fs, shell, screen, terminal);
+    tool.start_dir = fs->current_directory();
+    tool.comspec = comspec ? comspec : "";
+    tool.board_lock = &*lock;
+    try {
+      status = run_dromcfg(tool);
+    } catch (const std::exception& error) {
+      // A failed file operation outside every handling (its DOS
+      // description), or the end of the keyboard input.
+      failure = error.what();
+    }
+  }
+  if (!failure.empty()) std::cerr << "\r\ndromcfg: " << failure << "\n";
+  return status;
+}

@@ -1,0 +1,15 @@
+#include "processor/files/announced_file_watch.h"
+
+namespace dromlex {
+
+void remember_announced_file(Run& run) { run.announced_file = run.fs.status(run.tic.file_name); }
+
+bool announced_file_unchanged(Run& run) {
+  const EntryStatus now = run.fs.status(run.settings.inbound_path + "\\" + run.tic.file_name);
+  const EntryStatus& then = run.announced_file;
+  return now.kind == EntryKind::file && then.kind == EntryKind::file && now.identity == then.identity &&
+         now.size == then.size && now.modified.tv_sec == then.modified.tv_sec &&
+         now.modified.tv_nsec == then.modified.tv_nsec;
+}
+
+}  // namespace dromlex
