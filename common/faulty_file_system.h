@@ -25,7 +25,7 @@ namespace dromlex {
 
 enum class FileOperation {
   status, list, open_for_reading, open_for_writing, open_for_appending, open_for_replacing,
-  write, close, rename, replace, delete_file, make_directory, remove_directory,
+  write, close, copy, link, rename, replace, delete_file, make_directory, remove_directory,
   change_directory, database, host_path,
 };
 
@@ -100,6 +100,21 @@ class FaultyFileSystem : public FileSystem {
     return watched(real_.open_for_replacing(name, keep), name);
   }
 
+  // A copy fails through its own faults and through those on writing `to`.
+  void copy_file(std::string_view from, std::string_view to) override {
+    check(FileOperation::copy, from, to);
+    check(FileOperation::write, to);
+    real_.copy_file(from, to);
+  }
+  // A fault on linking makes the host refuse the link.
+  bool link_file(std::string_view from, std::string_view to) override {
+    try {
+      check(FileOperation::link, from, to);
+    } catch (const DosError&) {
+      return false;
+    }
+    return real_.link_file(from, to);
+  }
   void rename(std::string_view from, std::string_view to) override {
     check(FileOperation::rename, from, to);
     real_.rename(from, to);
@@ -123,6 +138,13 @@ class FaultyFileSystem : public FileSystem {
   void remove_hidden_entries(std::string_view dos_dir) override { real_.remove_hidden_entries(dos_dir); }
 
   std::string host_current_directory() const override { return real_.host_current_directory(); }
+  std::string host_directory_path(std::string_view dos_dir) override {
+    check(FileOperation::host_path, dos_dir);
+    return real_.host_directory_path(dos_dir);
+  }
+  std::optional<std::string> dos_path_of_host(const std::string& host_path) const override {
+    return real_.dos_path_of_host(host_path);
+  }
   std::string database_host_path(std::string_view name) override {
     check(FileOperation::database, name);
     return real_.database_host_path(name);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -124,6 +125,9 @@ class FileSystem {
   // kInvalidDrive.
   virtual std::vector<ListedEntry> list(std::string_view dos_pattern) = 0;
 
+  bool is_file(std::string_view name) { return status(name).kind == EntryKind::file; }
+  bool is_directory(std::string_view name) { return status(name).kind == EntryKind::directory; }
+
   // --- Contents.
 
   // "open for reading" of the regular file `name`. Throws
@@ -147,6 +151,20 @@ class FileSystem {
   // file is removed and `name` is as before. Throws as open_for_writing.
   virtual std::unique_ptr<FileWriter> open_for_replacing(std::string_view name,
                                                          const EntryStatus* keep = nullptr) = 0;
+
+  // Copies the regular file `from` to `to`, keeping its permissions and
+  // times. The copy is complete under a temporary name beside `to` (that no
+  // listing shows) before it takes the place of `to` in one step, so a
+  // failed copy leaves `to` as it was and nothing else behind. Throws
+  // DosError for `from` as open_for_reading, for `to` as open_for_writing,
+  // kDiskFull when the copy does not fit.
+  virtual void copy_file(std::string_view from, std::string_view to) = 0;
+  // Gives the regular file `from` the second name `to` (no byte copied),
+  // replacing a file `to` in one step. False, with nothing changed, where
+  // the host cannot link the two (another file system, a refusal of any
+  // kind, `to` a directory or no valid name): the caller copies instead.
+  // `to` must not already be a name of `from`.
+  virtual bool link_file(std::string_view from, std::string_view to) = 0;
 
   // --- Names.
 
@@ -184,6 +202,13 @@ class FileSystem {
   // Host path of the current directory: the working directory of an
   // outside program.
   virtual std::string host_current_directory() const = 0;
+  // Host path of the existing directory `dos_dir`, for records that
+  // programs on the host read (the file base keeps where its files lie).
+  // Throws DosError(kPathNotFound).
+  virtual std::string host_directory_path(std::string_view dos_dir) = 0;
+  // The DOS form of a host path that lies on a drive ("C:\FILES\GAMES"),
+  // else nullopt: the way back from such a record.
+  virtual std::optional<std::string> dos_path_of_host(const std::string& host_path) const = 0;
   // Host path at which a database engine (SQLite) that opens its files
   // itself keeps the database `name`: the existing entry, else the upper
   // case name in the existing directory. Throws DosError(kPathNotFound),

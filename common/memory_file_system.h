@@ -73,6 +73,12 @@ class MemoryFileSystem : public FileSystem {
     return std::make_unique<Writer>(*this, key(name), true);
   }
 
+  void copy_file(std::string_view from, std::string_view to) override {
+    std::optional<std::string> bytes = contents(from);
+    if (!bytes) throw DosError(kFileNotFound);
+    put(to, std::move(*bytes));
+  }
+  bool link_file(std::string_view, std::string_view) override { return false; }
   void rename(std::string_view from, std::string_view to) override {
     if (files_.count(key(to))) throw DosError(kAccessDenied);
     replace(from, to);
@@ -92,6 +98,8 @@ class MemoryFileSystem : public FileSystem {
   void remove_hidden_entries(std::string_view) override {}
 
   std::string host_current_directory() const override { throw DosError(kPathNotFound); }
+  std::string host_directory_path(std::string_view) override { throw DosError(kPathNotFound); }
+  std::optional<std::string> dos_path_of_host(const std::string&) const override { return std::nullopt; }
   std::string database_host_path(std::string_view) override { throw DosError(kPathNotFound); }
   std::string path_to_read(std::string_view) override { throw DosError(kPathNotFound); }
   std::string path_to_write(std::string_view) override { throw DosError(kPathNotFound); }

@@ -29,16 +29,20 @@ RecordFile RecordFile::open(FileSystem& fs, std::string_view name) {
   return RecordFile(fs, std::string(name), std::move(bytes));
 }
 
-void RecordFile::write(int number, std::string_view text) {
-  text = text.substr(0, kMaxText);
-  std::string record(kRecordSize, '\0');
-  record[0] = static_cast<char>(text.size() & 0xFF);
-  record[1] = static_cast<char>(text.size() >> 8);
-  std::copy(text.begin(), text.end(), record.begin() + 2);
+void RecordFile::write(int number, std::string_view text) { write({{number, std::string(text)}}); }
+
+void RecordFile::write(const std::vector<std::pair<int, std::string>>& records) {
   std::string bytes = bytes_;
-  const std::size_t at = offset_of(number);
-  if (bytes.size() < at + kRecordSize) bytes.resize(at + kRecordSize, '\0');
-  bytes.replace(at, kRecordSize, record);
+  for (const auto& [number, full_text] : records) {
+    const std::string_view text = std::string_view(full_text).substr(0, kMaxText);
+    std::string record(kRecordSize, '\0');
+    record[0] = static_cast<char>(text.size() & 0xFF);
+    record[1] = static_cast<char>(text.size() >> 8);
+    std::copy(text.begin(), text.end(), record.begin() + 2);
+    const std::size_t at = offset_of(number);
+    if (bytes.size() < at + kRecordSize) bytes.resize(at + kRecordSize, '\0');
+    bytes.replace(at, kRecordSize, record);
+  }
   write_whole(*fs_, name_, bytes);
   bytes_ = std::move(bytes);
 }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/file_system.h"
 
@@ -27,6 +29,8 @@ class RecordFile {
   // kMaxText keeps its first kMaxText characters. Throws DosError
   // (kDiskFull, ...); the file then holds the records as they were.
   void write(int number, std::string_view text);
+  // Writes several records (number, text) with one write of the file.
+  void write(const std::vector<std::pair<int, std::string>>& records);
   // The text of record `number`. A record beyond the end of the file reads
   // as empty; a length beyond the record's room is cut to it.
   std::string read(int number) const;

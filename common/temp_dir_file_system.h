@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -74,6 +75,13 @@ class TempDirFileSystem : public FileSystem {
     return std::make_unique<Writer>(target + ".new~", std::ios::trunc, target);
   }
 
+  void copy_file(std::string_view from, std::string_view to) override {
+    std::error_code ec;
+    std::filesystem::copy_file(path_to_read(from), path_to_write(to),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) throw DosError(kAccessDenied);
+  }
+  bool link_file(std::string_view, std::string_view) override { return false; }
   void rename(std::string_view from, std::string_view to) override {
     if (std::filesystem::exists(dir_.file(to))) throw DosError(kAccessDenied);
     replace(from, to);
@@ -97,6 +105,8 @@ class TempDirFileSystem : public FileSystem {
   void remove_hidden_entries(std::string_view) override {}
 
   std::string host_current_directory() const override { return dir_.path(); }
+  std::string host_directory_path(std::string_view) override { return dir_.path(); }
+  std::optional<std::string> dos_path_of_host(const std::string&) const override { return std::nullopt; }
   std::string database_host_path(std::string_view name) override { return path_to_write(name); }
   std::string path_to_read(std::string_view name) override {
     std::error_code ec;

@@ -131,7 +131,9 @@ void SettingsEditor::edit_current_line() {
 }
 
 void SettingsEditor::write_records(const std::vector<int>& lines) {
-  for (int line : lines) scratch_->write(line, setting_value(values_, line));
+  std::vector<std::pair<int, std::string>> records;
+  for (int line : lines) records.emplace_back(line, setting_value(values_, line));
+  scratch_->write(records);
 }
 
 bool SettingsEditor::save() {

@@ -409,5 +409,45 @@ TEST_F(SettingsEditorTest, HelpPagesGiveBackAFreshFormOnLineOne) {
   EXPECT_EQ(t.beeps.beeps, 2);
 }
 
+// A scratch record that cannot be written: the entry is not taken and the
+// form comes back from the values, line 1 current, without a message.
+TEST_F(SettingsEditorTest, AnEntryWhoseRecordCannotBeWrittenIsNotTaken) {
+  // The disk fills up once the form is shown, at the first key.
+  class FillingKeyboard : public SnapshotKeyboard {
+   public:
+    FillingKeyboard(const Screen& screen, RefusingFileSystem& fs) : SnapshotKeyboard(screen), fs_(fs) {}
+    Key wait() override {
+      fs_.refuse("TICTEST.CFG");
+      return SnapshotKeyboard::wait();
+    }
+
+   private:
+    RefusingFileSystem& fs_;
+  } keyboard(t.screen, t.fs);
+  Tool tool(t.fs, t.shell, t.screen, keyboard);
+  t.dir.write("DROMLEX.CFG", crlf(worked_file()));
+  keyboard.press(down()).press(enter()).type("delete").press(enter());
+  EXPECT_THROW(SettingsEditor(tool).run(), std::runtime_error);
+  ASSERT_FALSE(keyboard.shots().empty());
+  const Screen& after = keyboard.shots().back();
+  EXPECT_EQ(after.text(2, 65, 6), "..COPY");  // drawn afresh from the old value
+  EXPECT_EQ(highlighted(after), 1);
+  EXPECT_EQ(after.text(22, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(t.beeps.beeps, 0);
+}
+
+TEST_F(SettingsEditorTest, StrayKeysBeepOnlyOnLines15And18) {
+  t.dir.write("DROMLEX.CFG", crlf(kEverySwitchOn));
+  const Key stray = Key::character('x');
+  t.keyboard.press(stray).press(Key::function(6));  // line 1: silent
+  for (int i = 1; i < 15; ++i) t.keyboard.press(down());
+  t.keyboard.press(stray).press(Key::of(SpecialKey::other));  // line 15: two beeps
+  t.keyboard.press(down()).press(stray);                      // line 16: silent
+  t.keyboard.press(down()).press(down()).press(stray);        // line 18: a beep
+  EXPECT_THROW(run(), std::runtime_error);
+  EXPECT_EQ(t.beeps.beeps, 3);
+  EXPECT_EQ(highlighted(t.keyboard.shots().back()), 18);
+}
+
 }  // namespace
 }  // namespace dromlex

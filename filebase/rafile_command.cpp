@@ -1,17 +1,12 @@
 #include "filebase/rafile_command.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <optional>
+#include <string_view>
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
+#include "dos/fs/path_argument.h"
 #include "filebase/files_bbs_listing.h"
 #include "filebase/import_list.h"
 
@@ -35,48 +30,11 @@ class BadInput : public std::runtime_error {
   explicit BadInput(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The file base opened by the last command, kept open for the next one: run
-// in process, rafile runs once per imported file, and a base opened afresh
-// each time would have to recover its whole WAL first (it is closed without
-// a checkpoint), reading more the larger the WAL has grown. It is used again
-// only while its path still names the same file with the same busy timeout.
-class OpenFileBase {
- public:
-  FileBase& get(const std::string& host_path, bool create, int busy_timeout_ms) {
-    if (!base_ || identity(host_path) != identity_ || host_path != path_ ||
-        busy_timeout_ms != busy_timeout_ms_) {
-      base_.reset();
-      base_ = std::make_unique<FileBase>(host_path, create, busy_timeout_ms);
-      path_ = host_path;
-      identity_ = identity(host_path);
-      busy_timeout_ms_ = busy_timeout_ms;
-    }
-    return *base_;
-  }
-
- private:
-  // Device and inode of the file at `path`; zeros when there is none.
-  static std::pair<dev_t, ino_t> identity(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return {0, 0};
-    return {info.st_dev, info.st_ino};
-  }
-
-  std::unique_ptr<FileBase> base_;
-  std::string path_;
-  std::pair<dev_t, ino_t> identity_{0, 0};
-  int busy_timeout_ms_ = 0;
-};
-
-OpenFileBase& open_file_base() {
-  static OpenFileBase open;
-  return open;
-}
-
 // Reached only through run_rafile, which catches every error it throws.
 class Rafile {
  public:
-  Rafile(InProcessCall& call, const RafileOptions& options) : call_(call), options_(options) {}
+  Rafile(InProcessCall& call, OpenFileBase& open, const RafileOptions& options)
+      : call_(call), open_(open), options_(options) {}
 
   int run();
 
@@ -87,18 +45,16 @@ class Rafile {
 
   int parse_area(const std::string& text) const;
   std::string uploader_option() const;
-  std::vector<FileEntry> entries_beside(const std::string& list_path, int area,
+  std::vector<FileEntry> entries_beside(const std::string& list_name, int area,
                                         const std::string& uploader) const;
-  // The host path of FILEBASE.DB; `must_exist` makes a missing one bad input.
-  std::string base_path(bool must_exist) const;
-  FileBase& open_existing() const {
-    return open_file_base().get(base_path(true), false, options_.busy_timeout_ms);
-  }
+  // FILEBASE.DB of the current directory; a missing one is bad input.
+  FileBase& open_existing() const;
   // Deletes the file of `entry` from disk: true when it is gone (or was).
   bool delete_from_disk(const FileEntry& entry);
   void say(const std::string& line) { call_.output += line + "\r\n"; }
 
   InProcessCall& call_;
+  OpenFileBase& open_;
   const RafileOptions& options_;
   const std::vector<std::string>& args() const { return call_.args; }
 };
@@ -138,40 +94,40 @@ std::string Rafile::uploader_option() const {
   return option.substr(2);
 }
 
-std::string Rafile::base_path(bool must_exist) const {
-  std::string path = call_.fs.path_to_write(FileBase::kFileName);
-  struct stat info;
-  if (must_exist && stat(path.c_str(), &info) != 0) {
+FileBase& Rafile::open_existing() const {
+  if (call_.fs.status(FileBase::kFileName).kind == EntryKind::missing) {
     throw BadInput("there is no file base " + std::string(FileBase::kFileName) + " in " +
                    call_.fs.current_directory());
   }
-  return path;
+  return open_.get(call_.fs, false, options_.busy_timeout_ms);
 }
 
-std::string read_host_file(const std::string& host_path) {
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) throw DosError(describe_errno(errno));
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The DOS directory that holds `dos_path`.
+std::string dos_directory_of(const std::string& dos_path) {
+  std::size_t cut = dos_path.rfind('\\');
+  return dos_path.substr(0, cut == 2 ? 3 : cut);
 }
 
-std::string host_dir_of(const std::string& host_path) {
-  std::size_t slash = host_path.rfind('/');
-  return slash == 0 ? "/" : host_path.substr(0, slash);
-}
-
-std::vector<FileEntry> Rafile::entries_beside(const std::string& list_path, int area,
+std::vector<FileEntry> Rafile::entries_beside(const std::string& list_name, int area,
                                               const std::string& uploader) const {
-  std::string dir = host_dir_of(list_path);
+  std::string contents;
+  std::string dos_dir;
+  try {
+    contents = call_.fs.open_for_reading(list_name)->read_rest();
+    dos_dir = dos_directory_of(call_.fs.absolute(list_name));
+  } catch (const DosError& error) {
+    throw BadInput("cannot read the import list " + list_name + ": " + error.what());
+  }
+  std::string host_dir = call_.fs.host_directory_path(dos_dir);
   std::vector<FileEntry> entries;
-  for (ImportLine& line : parse_import_list(read_host_file(list_path))) {
-    std::optional<std::string> path = call_.fs.find_entry(dir, line.name);
-    struct stat info;
-    if (!path || lstat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  for (ImportLine& line : parse_import_list(contents)) {
+    EntryStatus file;
+    if (is_valid_dos_name(line.name)) file = call_.fs.status(dos_join(dos_dir, line.name));
+    if (file.kind != EntryKind::file) {
       throw BadInput(to_upper_ascii(line.name) + " is not in the directory of the import list");
     }
-    entries.push_back({area, to_upper_ascii(line.name), dir,
-                       static_cast<std::uint64_t>(info.st_size), info.st_mtime, uploader,
-                       std::move(line.description)});
+    entries.push_back({area, to_upper_ascii(line.name), host_dir, file.size, file.modified.tv_sec,
+                       uploader, std::move(line.description)});
   }
   return entries;
 }
@@ -181,16 +137,10 @@ int Rafile::import() {
     throw BadInput("import needs an area and a list: rafile import AREA LIST [/UNAME]");
   int area = parse_area(args()[2]);
   std::string uploader = uploader_option();
-  std::string list_path;
-  try {
-    list_path = call_.fs.path_to_read(args()[3]);
-  } catch (const DosError& error) {
-    throw BadInput("cannot read the import list " + args()[3] + ": " + error.what());
-  }
-  std::vector<FileEntry> entries = entries_beside(list_path, area, uploader);
+  std::vector<FileEntry> entries = entries_beside(args()[3], area, uploader);
   if (entries.empty()) throw BadInput("the import list " + args()[3] + " holds no files");
 
-  FileBase& base = open_file_base().get(base_path(false), true, options_.busy_timeout_ms);
+  FileBase& base = open_.get(call_.fs, true, options_.busy_timeout_ms);
   FileBase::Transaction transaction = base.begin();
   base.add_area(area);
   for (const FileEntry& entry : entries) base.put(entry);
@@ -213,13 +163,20 @@ void check_kill_name(const std::string& name) {
 }
 
 bool Rafile::delete_from_disk(const FileEntry& entry) {
-  std::optional<std::string> path = call_.fs.find_entry(entry.host_dir, entry.name);
-  struct stat info;
-  if (!path || lstat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
-  if (unlink(path->c_str()) == 0 || errno == ENOENT) return true;
-  call_.error_output += "rafile: cannot delete " + *path + ": " + describe_errno(errno) +
-                        "; its entry stays in the file base\r\n";
-  return false;
+  // A directory on no drive holds nothing that DOS sees.
+  std::optional<std::string> dos_dir = call_.fs.dos_path_of_host(entry.host_dir);
+  if (!dos_dir) return true;
+  std::string name = dos_join(*dos_dir, entry.name);
+  if (call_.fs.status(name).kind != EntryKind::file) return true;
+  try {
+    call_.fs.delete_file(name);
+  } catch (const DosError& failure) {
+    if (std::string_view(failure.what()) == kFileNotFound) return true;
+    call_.error_output += "rafile: cannot delete " + name + ": " + failure.what() +
+                          "; its entry stays in the file base\r\n";
+    return false;
+  }
+  return true;
 }
 
 int Rafile::kill() {
@@ -276,9 +233,9 @@ int Rafile::list() {
 
 }  // namespace
 
-int run_rafile(InProcessCall& call, const RafileOptions& options) {
+int run_rafile(InProcessCall& call, OpenFileBase& open, const RafileOptions& options) {
   try {
-    return Rafile(call, options).run();
+    return Rafile(call, open, options).run();
   } catch (const FileBaseError& error) {
     call.error_output += std::string("rafile: ") + error.what() + "\r\n";
     return kRafileFileBaseFailed;
@@ -288,7 +245,6 @@ int run_rafile(InProcessCall& call, const RafileOptions& options) {
   }
 }
 
-int run_rafile(InProcessCall& call) { return run_rafile(call, RafileOptions{}); }
 
 bool rafile_asks_for_usage(std::string_view command) {
   std::string upper = to_upper_ascii(command);

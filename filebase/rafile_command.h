@@ -19,8 +19,11 @@
 // deleted); 2 the file base cannot be used (locked by another program past
 // the wait, damaged, not writable). Bad input changes nothing.
 
-#include "dos/shell/command_interpreter.h"
+#include <string_view>
+
+#include "common/in_process_program.h"
 #include "filebase/file_base.h"
+#include "filebase/open_file_base.h"
 
 namespace dromlex {
 
@@ -34,10 +37,10 @@ struct RafileOptions {
 };
 
 // args[0] is the name as typed; DOS paths are resolved through call.fs;
-// messages go to call.output, errors to call.error_output.
-int run_rafile(InProcessCall& call, const RafileOptions& options);
+// messages go to call.output, errors to call.error_output. The file base is
+// taken from `open` and left open there for the next command.
+int run_rafile(InProcessCall& call, OpenFileBase& open, const RafileOptions& options = {});
 // True for the words that ask for the usage (--help, /?, -h; any case).
 bool rafile_asks_for_usage(std::string_view command);
-int run_rafile(InProcessCall& call);
 
 }  // namespace dromlex

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     dromlex::DirectoryIndex index;
     dromlex::DosFileSystem fs = file_system(args, index);
     dromlex::InProcessCall call{args, fs, {}, {}, {}};
-    int status = dromlex::run_rafile(call);
+    dromlex::OpenFileBase open;
+    int status = dromlex::run_rafile(call, open);
     write_all(stdout, call.output);
     write_all(stderr, call.error_output);
     return status;

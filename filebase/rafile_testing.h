@@ -29,7 +29,7 @@ class RafileBoard {
   RafileResult run(const std::string& command_line, RafileOptions options = {}) {
     InProcessCall call{split(command_line), fs_, {}, {}, {}};
     RafileResult result;
-    result.status = run_rafile(call, options);
+    result.status = run_rafile(call, open_, options);
     result.output = call.output;
     result.error_output = call.error_output;
     return result;
@@ -55,6 +55,7 @@ class RafileBoard {
  private:
   TempDir dir_;
   DosFileSystem fs_;
+  OpenFileBase open_;
 };
 
 }  // namespace dromlex

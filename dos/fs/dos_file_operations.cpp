@@ -14,6 +14,7 @@
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "dos/fs/dos_file_system.h"
+#include "dos/fs/host_copy.h"
 #include "dos/fs/dos_name.h"
 #include "dos/fs/host_entry.h"
 #include "dos/fs/host_file.h"
@@ -91,6 +92,22 @@ std::unique_ptr<FileWriter> DosFileSystem::open_for_replacing(std::string_view n
   return open_host_replacement(split(name)->host_dir, target, keep);
 }
 
+void DosFileSystem::copy_file(std::string_view from, std::string_view to) {
+  std::string source = path_to_read(from);
+  std::string target = path_to_write(to);
+  copy_host_file(source, split(to)->host_dir, target);
+}
+
+bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
+  try {
+    std::string source = path_to_read(from);
+    std::string target = path_to_write(to);
+    return link_host_file(source, split(to)->host_dir, target);
+  } catch (const DosError&) {
+    return false;
+  }
+}
+
 std::string DosFileSystem::path_to_create(std::string_view name) const {
   std::optional<Split> parts = split(name);
   if (!parts) throw DosError(kPathNotFound);
@@ -148,6 +165,12 @@ void DosFileSystem::remove_hidden_entries(std::string_view dos_dir) {
   }
   // remove_all removes a symbolic link itself, never what it points to.
   for (const auto& path : hidden) std::filesystem::remove_all(path, ec);
+}
+
+std::string DosFileSystem::host_directory_path(std::string_view dos_dir) {
+  std::optional<std::string> host = host_directory(dos_dir);
+  if (!host) throw DosError(kPathNotFound);
+  return *host;
 }
 
 std::string DosFileSystem::database_host_path(std::string_view name) { return path_to_write(name); }

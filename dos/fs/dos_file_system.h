@@ -97,7 +97,7 @@ class DosFileSystem : public FileSystem {
   // Host path of the root of `drive`. Throws DosError(kInvalidDrive).
   std::string host_root(char drive) const;
   // The DOS form of a host path that lies on a mapped drive, else nullopt.
-  std::optional<std::string> dos_path_of_host(const std::string& host_path) const;
+  std::optional<std::string> dos_path_of_host(const std::string& host_path) const override;
 
   // FileSystem
   char current_drive() const override;
@@ -112,6 +112,8 @@ class DosFileSystem : public FileSystem {
   std::unique_ptr<FileWriter> open_for_appending(std::string_view name) override;
   std::unique_ptr<FileWriter> open_for_replacing(std::string_view name,
                                                  const EntryStatus* keep = nullptr) override;
+  void copy_file(std::string_view from, std::string_view to) override;
+  bool link_file(std::string_view from, std::string_view to) override;
   void rename(std::string_view from, std::string_view to) override;
   void replace(std::string_view from, std::string_view to) override;
   void delete_file(std::string_view name) override;
@@ -119,6 +121,7 @@ class DosFileSystem : public FileSystem {
   void remove_directory(std::string_view name) override;
   void remove_hidden_entries(std::string_view dos_dir) override;
   std::string host_current_directory() const override;
+  std::string host_directory_path(std::string_view dos_dir) override;
   std::string database_host_path(std::string_view name) override;
   std::string path_to_read(std::string_view name) override;
   std::string path_to_write(std::string_view name) override;

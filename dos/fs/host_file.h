@@ -10,7 +10,8 @@
 
 namespace dromlex {
 
-// Opens the host file `path` for reading. Throws DosError with the host's
+// Opens the regular host file `path` for reading (a link or anything but a
+// regular file is no file: kFileNotFound). Throws DosError with the host's
 // failure.
 std::unique_ptr<FileReader> open_host_reader(const std::string& path);
 

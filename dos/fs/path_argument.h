@@ -26,6 +26,9 @@ std::optional<PathArgument> resolve_path_argument(const DosFileSystem& fs, std::
 // file in that directory ("*.*").
 std::optional<PathArgument> resolve_pattern_argument(const DosFileSystem& fs, std::string_view arg);
 
+// `name` inside the DOS directory `dos_dir` ("C:\FD" or a root "C:\").
+std::string dos_join(const std::string& dos_dir, std::string_view name);
+
 // True when `name` holds "*" or "?".
 bool has_wildcards(std::string_view name);
 

@@ -15,7 +15,8 @@
 namespace dromlex {
 
 struct CommandContext {
-  DosFileSystem& fs;
+  DosFileSystem& fs;   // names
+  FileSystem& files;   // what is done with the files (fs, or a stand-in wrapping it)
   CommandInput& input;
   CommandOutput& output;
   Console& console;

@@ -43,7 +43,7 @@ void write_line(Console& console, std::string_view text) {
 
 // Opens the file a ">" or ">>" names; -1 (after the message) when it
 // cannot be created.
-int open_output(DosFileSystem& fs, Console& console, const std::string& name, bool append) {
+int open_output(FileSystem& fs, Console& console, const std::string& name, bool append) {
   try {
     if (!name.empty()) {
       std::string path = fs.path_to_write(name);
@@ -57,7 +57,7 @@ int open_output(DosFileSystem& fs, Console& console, const std::string& name, bo
 }
 
 // Opens the file a "<" names; -1 (after the message) when it is not there.
-int open_input(DosFileSystem& fs, Console& console, const std::string& name) {
+int open_input(FileSystem& fs, Console& console, const std::string& name) {
   try {
     if (!name.empty()) {
       int fd = open(fs.path_to_read(name).c_str(), O_RDONLY | O_CLOEXEC);
@@ -97,8 +97,10 @@ class SavedDirectories {
 
 }  // namespace
 
-CommandInterpreter::CommandInterpreter(DosFileSystem& fs, Console& console, std::string program_dir)
+CommandInterpreter::CommandInterpreter(DosFileSystem& fs, FileSystem& files, Console& console,
+                                       std::string program_dir)
     : fs_(fs),
+      files_(files),
       console_(&console),
       program_dir_(std::move(program_dir)),
       listing_style_(listing_style_for(std::getenv("DOS_VERSION"))) {}
@@ -189,12 +191,12 @@ bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, 
   CommandInput stage_input = input;
   CommandOutput stage_output = output;
   if (redirected.output) {
-    out_file = OwnedFd(open_output(fs_, *console_, *redirected.output, redirected.append));
+    out_file = OwnedFd(open_output(files_, *console_, *redirected.output, redirected.append));
     if (out_file.get() < 0) return false;
     stage_output = CommandOutput::to_fd(out_file.get());
   }
   if (redirected.input) {
-    in_file = OwnedFd(open_input(fs_, *console_, *redirected.input));
+    in_file = OwnedFd(open_input(files_, *console_, *redirected.input));
     if (in_file.get() < 0) return true;
     stage_input = CommandInput::from_fd(in_file.get());
   }
@@ -209,7 +211,7 @@ bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, 
 bool CommandInterpreter::run_statement(std::string_view command, CommandInput& input,
                                        CommandOutput& output) {
   char drive = 0;
-  CommandContext context{fs_, input, output, *console_, listing_style_};
+  CommandContext context{fs_, files_, input, output, *console_, listing_style_};
   if (is_drive_change(command, drive)) {
     run_drive_change(context, drive);
     return true;
@@ -317,7 +319,7 @@ const InProcessProgram* CommandInterpreter::in_process_program(const std::string
 int CommandInterpreter::run_in_process(const InProcessProgram& program, std::vector<std::string> args,
                                        CommandInput& input, CommandOutput& output) {
   // The terminal cannot be read up to its end; such a program gets no input.
-  InProcessCall call{std::move(args), fs_, input.is_terminal() ? "" : input.read_all(), "", ""};
+  InProcessCall call{std::move(args), files_, input.is_terminal() ? "" : input.read_all(), "", ""};
   int exit_code;
   {
     SavedDirectories saved(fs_);

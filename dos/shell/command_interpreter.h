@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "common/command_runner.h"
+#include "common/file_system.h"
+#include "common/in_process_program.h"
 #include "dos/shell/command_streams.h"
 #include "dos/shell/dir_listing.h"
 #include "dos/fs/dos_file_system.h"
@@ -30,27 +32,17 @@
 
 namespace dromlex {
 
-// What an in-process program gets: the DOS arguments as split from the
-// command line (argv[0] is the name as typed), the shared file system (the
-// current directory is the one the command runs in), its input text (a
-// redirection or pipe; empty when the input is the terminal) and the text it
-// writes to standard output and standard error. Returns the exit code, which
-// becomes the errorlevel. The current drive and directories are put back
-// afterwards, as a child process could not have changed them.
-struct InProcessCall {
-  std::vector<std::string> args;
-  DosFileSystem& fs;
-  std::string input;
-  std::string output;
-  std::string error_output;
-};
-using InProcessProgram = std::function<int(InProcessCall& call)>;
 
 class CommandInterpreter : public CommandRunner {
  public:
   // `console` receives what is not redirected. `program_dir` is the host
   // directory of the running program (for the last step of the search).
-  CommandInterpreter(DosFileSystem& fs, Console& console, std::string program_dir);
+  // Names are looked up in `fs`; what the commands do with files (the
+  // copies, the redirection files) and what in-process programs get goes
+  // through `files`, which is `fs` itself or a stand-in wrapping it.
+  CommandInterpreter(DosFileSystem& fs, FileSystem& files, Console& console, std::string program_dir);
+  CommandInterpreter(DosFileSystem& fs, Console& console, std::string program_dir)
+      : CommandInterpreter(fs, fs, console, std::move(program_dir)) {}
 
   // Runs our own program `name` (upper case, no extension) in process when
   // the search resolves it to `host_path`, with exactly the effect of
@@ -95,6 +87,7 @@ class CommandInterpreter : public CommandRunner {
   void read_lines_until_exit();
 
   DosFileSystem& fs_;
+  FileSystem& files_;
   Console* console_;  // the interactive session swaps in the terminal itself
   std::string program_dir_;
   struct Registered {

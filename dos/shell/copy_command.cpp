@@ -7,7 +7,6 @@
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
-#include "dos/fs/host_copy.h"
 #include "dos/fs/host_entry.h"
 #include "dos/fs/path_argument.h"
 
@@ -38,10 +37,16 @@ std::optional<PathArgument> resolve_target(const DosFileSystem& fs, const std::s
   return resolve_path_argument(fs, arg);
 }
 
-// The host path the copy of `name` goes to, or nullopt (after the message)
-// when the name is no valid DOS name or a directory holds it.
-std::optional<std::string> target_path(const CommandContext& context, const PathArgument& target,
-                                       const std::string& name) {
+// Where the copy of a file goes: its host path and its DOS name.
+struct CopyTarget {
+  std::string host_path;
+  std::string name;
+};
+
+// Where the copy of `name` goes, or nullopt (after the message) when the
+// name is no valid DOS name or a directory holds it.
+std::optional<CopyTarget> target_path(const CommandContext& context, const PathArgument& target,
+                                      const std::string& name) {
   std::string new_name = target.name.empty() ? name
                          : has_wildcards(target.name)
                              ? rename_by_pattern(name, target.name)
@@ -55,7 +60,7 @@ std::optional<std::string> target_path(const CommandContext& context, const Path
     context.error(std::string(kAccessDenied) + " - " + new_name);
     return std::nullopt;
   }
-  return existing ? *existing : host_join(target.host_dir, new_name);
+  return CopyTarget{existing ? *existing : host_join(target.host_dir, new_name), new_name};
 }
 
 }  // namespace
@@ -80,15 +85,15 @@ void run_copy(CommandContext& context, const std::vector<std::string>& args) {
     context.error("Cannot copy several files into one file - " + target->name);
   } else {
     for (const DosFileSystem::Entry& file : files) {
-      std::optional<std::string> to = target_path(context, *target, file.name);
+      std::optional<CopyTarget> to = target_path(context, *target, file.name);
       if (!to) break;
-      if (same_file(file.host_path, *to)) {
+      if (same_file(file.host_path, to->host_path)) {
         context.error("File cannot be copied onto itself");
         break;
       }
-      if (wildcards) context.print(source->dos_dir + (source->dos_dir.size() > 3 ? "\\" : "") + file.name);
+      if (wildcards) context.print(dos_join(source->dos_dir, file.name));
       try {
-        copy_host_file(file.host_path, target->host_dir, *to);
+        context.files.copy_file(dos_join(source->dos_dir, file.name), dos_join(target->dos_dir, to->name));
       } catch (const DosError& failure) {
         context.error(failure.what());
         break;

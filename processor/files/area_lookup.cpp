@@ -1,6 +1,5 @@
 #include "processor/files/area_lookup.h"
 
-#include <sys/stat.h>
 #include <time.h>
 
 #include <string>
@@ -19,15 +18,14 @@ namespace {
 // What identifies the content of DROMLEX.CFG in the start directory (the
 // entries left empty); nullopt when it cannot be looked at.
 std::optional<KnownAreaList> config_file_stamp(Run& run) {
-  std::optional<std::string> path = run.fs.host_file(kConfigFileName);
-  struct stat st {};
-  if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
+  const EntryStatus status = run.fs.status(kConfigFileName);
+  if (status.kind != EntryKind::file) return std::nullopt;
   KnownAreaList stamp;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = static_cast<std::uint64_t>(st.st_size);
-  stamp.changed_seconds = st.st_ctim.tv_sec;
-  stamp.changed_nanoseconds = st.st_ctim.tv_nsec;
+  stamp.device = status.identity.device;
+  stamp.inode = status.identity.inode;
+  stamp.size = status.size;
+  stamp.changed_seconds = status.changed.tv_sec;
+  stamp.changed_nanoseconds = status.changed.tv_nsec;
   return stamp;
 }
 

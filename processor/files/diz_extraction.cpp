@@ -84,11 +84,11 @@ bool take_file_id_diz(Run& run) {
 // Empties the scratch directory from inside it, once it is verified to be
 // current; false (nothing emptied) otherwise.
 bool empty_scratch_directory(Run& run) {
-  std::optional<std::string> scratch_host = current_scratch_host_directory(run);
-  if (!scratch_host) return false;
+  if (!in_scratch_directory(run)) return false;
+  const std::string scratch = run.fs.current_directory();
   run.shell.run_command("echo y | del *.* >del.cap");
   delete_quietly(run.fs, "del.cap");
-  remove_hidden_leftovers(run, *scratch_host);
+  remove_hidden_leftovers(run, scratch);
   return true;
 }
 

@@ -1,12 +1,9 @@
 #include "processor/files/placement.h"
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 
 #include "common/dos_error.h"
-#include "dos/fs/host_copy.h"
 #include "processor/files/announced_file_watch.h"
 #include "processor/run/quiet_file_ops.h"
 #include "processor/run/activity_log.h"
@@ -24,34 +21,14 @@ constexpr const char* kQuietCapture = "quiet.cap";
 
 bool delete_mode(const Run& run) { return run.settings.file_mode == "DELETE"; }
 
-// What the host knows of a file, to tell whether the copy wrote it.
-struct FileState {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec changed{};
-};
-
-FileState state_of(const std::optional<std::string>& host_path) {
-  FileState state;
-  struct stat st {};
-  if (!host_path || ::stat(host_path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return state;
-  state.exists = true;
-  state.device = st.st_dev;
-  state.inode = st.st_ino;
-  state.size = st.st_size;
-  state.changed = st.st_ctim;
-  return state;
+bool same_file(const EntryStatus& a, const EntryStatus& b) {
+  return a.kind == EntryKind::file && b.kind == EntryKind::file && a.identity == b.identity;
 }
 
-bool same_file(const FileState& a, const FileState& b) {
-  return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
-}
-
-bool written_since(const FileState& before, const FileState& after) {
-  if (!after.exists) return false;
-  if (!before.exists || !same_file(before, after)) return true;
+// Whether the copy wrote `after`, a file that was `before` when it started.
+bool written_since(const EntryStatus& before, const EntryStatus& after) {
+  if (after.kind != EntryKind::file) return false;
+  if (before.kind != EntryKind::file || !same_file(before, after)) return true;
   return before.changed.tv_sec != after.changed.tv_sec ||
          before.changed.tv_nsec != after.changed.tv_nsec;
 }
@@ -90,10 +67,8 @@ void show_placing(Run& run, const AreaEntry& area) {
             std::string("  %% ") + verb + run.tic.file_name + " to " + area.area_dir + ".");
 }
 
-bool same_directory(const std::optional<std::string>& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  return a && ::stat(a->c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+bool same_directory(const EntryStatus& a, const EntryStatus& b) {
+  return a.kind == EntryKind::directory && b.kind == EntryKind::directory && a.identity == b.identity;
 }
 
 // DELETE mode: gives the inbound file a second name in the current (area)
@@ -101,21 +76,14 @@ bool same_directory(const std::optional<std::string>& a, const std::string& b) {
 // byte is copied, and when the inbound name goes after the import no block
 // is freed. nullopt when the host cannot link them (or the name is taken by
 // something a copy must report): the copy does the work then.
-std::optional<bool> link_into_area(Run& run, const std::string& source_path,
-                                   const FileState& source, const FileState& before) {
-  const std::string area_dir = run.fs.host_current_directory();
+std::optional<bool> link_into_area(Run& run, const std::string& source_name,
+                                   const EntryStatus& source, const EntryStatus& before) {
   if (same_file(source, before)) {
     // The area directory is the inbound directory (no placement), or an
     // earlier run linked the file and was stopped before its TIC was done.
-    return !same_directory(run.fs.host_directory(run.settings.inbound_path), area_dir);
+    return !same_directory(run.fs.status(run.settings.inbound_path), run.fs.status("."));
   }
-  std::string target;
-  try {
-    target = run.fs.path_to_write(run.tic.file_name);
-  } catch (const DosError&) {
-    return std::nullopt;
-  }
-  if (!link_host_file(source_path, area_dir, target)) return std::nullopt;
+  if (!run.fs.link_file(source_name, run.tic.file_name)) return std::nullopt;
   return true;
 }
 
@@ -125,22 +93,21 @@ std::optional<bool> link_into_area(Run& run, const std::string& source_path,
 // is removed.
 bool copy_into_area(Run& run) {
   const std::string& name = run.tic.file_name;
-  const std::optional<std::string> source_path =
-      run.fs.host_file(run.settings.inbound_path + "\\" + name);
-  const FileState source = state_of(source_path);
-  const FileState before = state_of(run.fs.host_file(name));
-  if (delete_mode(run) && source.exists) {
-    if (std::optional<bool> linked = link_into_area(run, *source_path, source, before)) {
+  const std::string source_name = run.settings.inbound_path + "\\" + name;
+  const EntryStatus source = run.fs.status(source_name);
+  const EntryStatus before = run.fs.status(name);
+  if (delete_mode(run) && source.kind == EntryKind::file) {
+    if (std::optional<bool> linked = link_into_area(run, source_name, source, before)) {
       return *linked;
     }
   }
   bool ran = run.shell.run_command("copy " + run.settings.inbound_path + "\\" + name + " >" +
                                    kQuietCapture);
   discard_capture(run, kQuietCapture);
-  const FileState after = state_of(run.fs.host_file(name));
+  const EntryStatus after = run.fs.status(name);
   if (same_file(source, after)) return false;  // the area directory is the inbound directory
   bool written = written_since(before, after);
-  if (ran && written && source.exists && after.size == source.size) return true;
+  if (ran && written && source.kind == EntryKind::file && after.size == source.size) return true;
   if (written) delete_quietly(run.fs, name);
   return false;
 }

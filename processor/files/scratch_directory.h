@@ -16,24 +16,20 @@ namespace dromlex {
 // resolved.
 std::string scratch_directory(Run& run);
 
-// True when the current directory is the scratch directory and exists.
+// True when the current directory is the scratch directory and exists (the
+// current directory's host path is the scratch directory's).
 bool in_scratch_directory(Run& run);
 
 // Runs "cd wrk" and reports whether the scratch directory is now current.
 bool enter_scratch_directory(Run& run);
 
-// The host directory of the scratch directory when it is current, else
-// nullopt. The emptying steps take it before they leave the directory, and
-// hand it to remove_hidden_leftovers.
-std::optional<std::string> current_scratch_host_directory(Run& run);
-
-// Removes from the host directory `scratch_host` (as
-// current_scratch_host_directory gave it) every entry that the DOS names
+// Removes from the scratch directory `scratch` (its absolute DOS path, taken
+// while it was verified to be current) every entry that the DOS names
 // cannot reach: members whose names are no valid 8.3 names, which no
 // "del *.*" sees. Left there, they would keep "rd wrk" from removing the
 // directory and be unpacked over and scanned again with every later
 // archive, so that one infected member would condemn them all. Runs after
 // the emptying command; entries DOS sees are left to it.
-void remove_hidden_leftovers(Run& run, const std::string& scratch_host);
+void remove_hidden_leftovers(Run& run, const std::string& scratch);
 
 }  // namespace dromlex

@@ -61,14 +61,14 @@ std::string finish_scan(Run& run) {
   enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
   std::string result;
   run.shell.run_command("cd wrk");
-  if (std::optional<std::string> scratch_host = current_scratch_host_directory(run)) {
+  if (in_scratch_directory(run)) {
     std::string scratch = run.fs.current_directory();
     delete_quietly(run.fs, "wrk1.bat");
     result = read_scan_result(run);
     run.shell.run_command("cd..");
     if (scratch_directory(run) == scratch) {
       run.shell.run_command("echo y|del " + run.settings.inbound_path + "\\wrk\\*.* >dt.cap");
-      remove_hidden_leftovers(run, *scratch_host);
+      remove_hidden_leftovers(run, scratch);
     }
   }
   run.shell.run_command("rd wrk");

@@ -21,7 +21,7 @@ void run_and_read_capture(Run& run, std::string_view command, std::string_view c
 }
 
 void discard_capture(Run& run, std::string_view capture_name) {
-  if (run.fs.host_file(capture_name)) {
+  if (run.fs.is_file(capture_name)) {
     try {
       run.fs.delete_file(capture_name);
     } catch (const DosError&) {

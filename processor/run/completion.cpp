@@ -60,7 +60,7 @@ int complete(Run& run, Ending ending) {
 void remove_tic_list_and_return(Run& run) {
   // After an early end the current drive is not known: capture it afresh.
   enter_directory_fresh(run, run.settings.inbound_path);
-  if (run.fs.host_file(kTicListName)) run.shell.run_command(std::string("del ") + kTicListName);
+  if (run.fs.is_file(kTicListName)) run.shell.run_command(std::string("del ") + kTicListName);
   enter_directory(run, run.start_dir, run.settings.inbound_path);
 }
 

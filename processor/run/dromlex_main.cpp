@@ -61,6 +61,20 @@ std::string program_directory() {
   return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+// When the working directory lies on no drive, the log still gets its start
+// lines where the tail names it with drive and root.
+void log_start_outside_the_drives_when_so(const std::string& tail) {
+  try {
+    const char* drives = std::getenv("DOS_DRIVES");
+    DosFileSystem fs(drives ? drives : "");
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd) || fs.set_current_from_host(cwd)) return;  // not outside the drives
+    log_start_outside_the_drives(fs, tail, SystemClock());
+  } catch (const DosError&) {
+    // Drives that cannot be read: standard error has the reason.
+  }
+}
+
 int run_processor(const std::string& tail, const std::string& program_dir) {
   DirectoryIndex index;
   DosFileSystem fs = DosFileSystem::from_environment(&index);
@@ -70,9 +84,10 @@ int run_processor(const std::string& tail, const std::string& program_dir) {
   std::optional<Terminal> terminal;
   if (on_terminal) terminal.emplace(screen);
   TerminalConsole console(screen, terminal ? &*terminal : nullptr, false);
+  OpenFileBase open_base;
   CommandInterpreter shell(fs, console, program_dir);
   shell.register_in_process("RAFILE", program_dir + "/rafile",
-                            [](InProcessCall& call) { return run_rafile(call); });
+                            [&open_base](InProcessCall& call) { return run_rafile(call, open_base); });
   SystemClock clock;
   Run run(fs, shell, screen, clock);
   int status = kExitEndedEarly;
@@ -126,7 +141,7 @@ int main(int argc, char** argv) {
   } catch (const DosError& failure) {
     // The drives or the start directory are unusable (DOS_DRIVES).
     std::cerr << "dromlex: " << failure.what() << "\n";
-    log_start_outside_the_drives(tail, SystemClock());
+    log_start_outside_the_drives_when_so(tail);
     return kExitUsageOrConfiguration;
   }
 }

@@ -14,7 +14,7 @@
 #include "common/screen.h"
 #include "common/settings.h"
 #include "common/text_reader.h"
-#include "dos/fs/dos_file_system.h"
+#include "common/file_system.h"
 
 namespace dromlex {
 
@@ -72,10 +72,10 @@ struct KnownAreaList {
 };
 
 struct Run {
-  Run(DosFileSystem& fs_in, CommandRunner& shell_in, Screen& screen_in, const Clock& clock_in)
+  Run(FileSystem& fs_in, CommandRunner& shell_in, Screen& screen_in, const Clock& clock_in)
       : fs(fs_in), shell(shell_in), screen(screen_in), clock(clock_in) {}
 
-  DosFileSystem& fs;
+  FileSystem& fs;
   CommandRunner& shell;
   Screen& screen;
   const Clock& clock;

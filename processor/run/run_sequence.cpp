@@ -1,9 +1,5 @@
 #include "processor/run/run_sequence.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -152,16 +148,12 @@ std::string settings_file_problem(FileSystem& fs) {
                              : "every line must end in CR LF");
 }
 
-void log_start_outside_the_drives(std::string_view command_tail, const Clock& clock) {
+void log_start_outside_the_drives(FileSystem& fs, std::string_view command_tail, const Clock& clock) {
   const std::string log_path = log_path_from_tail(command_tail);
   // Only a path with drive and root names the log without a current
   // directory.
   if (log_path.size() < 3 || log_path[1] != ':' || log_path[2] != '\\') return;
   try {
-    const char* drives = std::getenv("DOS_DRIVES");
-    DosFileSystem fs(drives ? drives : "");
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd) || fs.set_current_from_host(cwd)) return;  // not outside the drives
     const std::tm start = clock.now();
     TextWriter log = TextWriter::open(fs, log_path, TextWriter::Mode::append);
     for (const std::string& line : log_block_start(short_date(start), time_text(start))) log.write_line(line);

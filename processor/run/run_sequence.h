@@ -35,11 +35,12 @@ int run_dromlex(Run& run, std::string_view command_tail);
 // as a Linux editor writes them). Empty when there is no such file.
 std::string settings_file_problem(FileSystem& fs);
 
-// For a start directory that lies on no drive: when the command tail names
-// the log with drive and root (C:\LOGS\RUN.LOG), appends the log block's
-// first lines (date, separator, start line) so that a run from cron leaves
-// a trace. Never throws.
-void log_start_outside_the_drives(std::string_view command_tail, const Clock& clock);
+// For a start directory that lies on no drive (`fs` holds the drives, its
+// current directory is none the run could start in): when the command tail
+// names the log with drive and root (C:\LOGS\RUN.LOG), appends the log
+// block's first lines (date, separator, start line) so that a run from cron
+// leaves a trace. Never throws.
+void log_start_outside_the_drives(FileSystem& fs, std::string_view command_tail, const Clock& clock);
 
 // From the first listing of the inbound directory (entered already) to the
 // end of the TIC loop, with the external utilities when the list ran out.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/fs/dos_file_system.h"
+
 #include <fstream>
 #include <sstream>
 

@@ -1,0 +1,18 @@
+#include "filebase/open_file_base.h"
+
+namespace dromlex {
+
+FileBase& OpenFileBase::get(FileSystem& fs, bool create, int busy_timeout_ms) {
+  std::string host_path = fs.database_host_path(FileBase::kFileName);
+  FileIdentity identity = fs.status(FileBase::kFileName).identity;
+  if (!base_ || identity != identity_ || host_path != path_ || busy_timeout_ms != busy_timeout_ms_) {
+    base_.reset();
+    base_ = std::make_unique<FileBase>(host_path, create, busy_timeout_ms);
+    path_ = host_path;
+    identity_ = fs.status(FileBase::kFileName).identity;
+    busy_timeout_ms_ = busy_timeout_ms;
+  }
+  return *base_;
+}
+
+}  // namespace dromlex
