@@ -59,7 +59,6 @@ TmuxSession::TmuxSession() {
   std::string pattern = (fs::temp_directory_path() / "dromlex-tmux-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
   dir_ = pattern;
-  socket_ = "dromlex-test-" + dir_.filename().string().substr(std::string("dromlex-tmux-").size());
   std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -g default-shell /bin/sh\n";
 }
 
@@ -149,7 +148,7 @@ std::string TmuxSession::read_file(const std::string& name) const {
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& args, int* status) const {
-  std::vector<std::string> words = {"tmux", "-L", socket_, "-f", path("tmux.conf").string()};
+  std::vector<std::string> words = {"tmux", "-S", socket(), "-f", path("tmux.conf").string()};
   words.insert(words.end(), args.begin(), args.end());
   std::string command = shell_words(words) + " 2>/dev/null";
   std::string out;

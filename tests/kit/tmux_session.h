@@ -1,7 +1,8 @@
 #pragma once
 // A program on a real terminal for tests: tmux runs it in a detached session
-// on a socket of the session's own (`tmux -L`), so tests never touch another
-// tmux server, and reports what its pane shows. The pane stays as the
+// on a server of the session's own (its socket in the session's scratch
+// directory, `tmux -S`), so tests never touch another tmux server and leave
+// nothing behind, and reports what its pane shows. The pane stays as the
 // program left it after it ends, until the session object goes.
 //
 //   TmuxSession session;
@@ -60,11 +61,10 @@ struct TmuxProgram {
 
 class TmuxSession {
  public:
-  // Makes the session's scratch directory and names its socket; nothing
-  // runs until start().
+  // Makes the session's scratch directory; nothing runs until start().
   TmuxSession();
   // Kills the tmux server (and so the program, if it still runs) and
-  // removes the scratch directory.
+  // removes the scratch directory with the socket.
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -106,8 +106,8 @@ class TmuxSession {
 
   // The pane's terminal device ("/dev/pts/7").
   std::string pane_tty() const;
-  // The socket name, for `tmux -L`.
-  const std::string& socket() const { return socket_; }
+  // The server's socket, for `tmux -S`.
+  std::string socket() const { return path("tmux.sock").string(); }
   // A path in the session's scratch directory, removed with the session.
   std::filesystem::path path(const std::string& name) const { return dir_ / name; }
   // The contents of path(`name`); empty when it does not exist.
@@ -117,7 +117,6 @@ class TmuxSession {
   // Runs tmux on this session's socket with `args`; its standard output.
   std::string tmux(const std::vector<std::string>& args, int* status = nullptr) const;
   std::filesystem::path dir_;
-  std::string socket_;
 };
 
 }  // namespace dromlex::testing

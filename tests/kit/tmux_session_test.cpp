@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace dromlex::testing {
 namespace {
@@ -34,9 +39,28 @@ TEST(TmuxSession, RunsTheProgramWhereAndHowAskedAndReportsItsExit) {
   EXPECT_EQ(session.lines().size(), 20u);
 }
 
-TEST(TmuxSession, ASignalShowsAs128PlusItsNumberAndTheServerGoesWithTheSession) {
+// The tmux server's process id, asked through `socket`; 0 when none answers.
+pid_t server_pid(const std::string& socket) {
+  std::string command = "tmux -S '" + socket + "' display-message -p '#{pid}' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return 0;
+  char buffer[32] = {};
+  bool read = fgets(buffer, sizeof buffer, pipe) != nullptr;
+  pclose(pipe);
+  return read ? static_cast<pid_t>(std::atoi(buffer)) : 0;
+}
+
+bool process_gone(pid_t pid) {
+  for (int i = 0; i < 200; ++i) {
+    if (kill(pid, 0) != 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(TmuxSession, ASignalShowsAs128PlusItsNumberAndNothingOutlivesTheSession) {
   DROMLEX_REQUIRE_TMUX();
-  std::string socket;
+  pid_t server = 0;
   fs::path dir;
   {
     TmuxSession session;
@@ -44,12 +68,12 @@ TEST(TmuxSession, ASignalShowsAs128PlusItsNumberAndTheServerGoesWithTheSession) 
     program.argv = {"sh", "-c", "kill -TERM $$"};
     session.start(program);
     EXPECT_EQ(session.wait_for_exit(), 128 + 15);
-    socket = session.socket();
+    server = server_pid(session.socket());
     dir = session.path("");
   }
-  std::string probe = "tmux -L " + socket + " has-session >/dev/null 2>&1";
-  EXPECT_NE(std::system(probe.c_str()), 0) << "the tmux server outlived its session";
-  EXPECT_FALSE(fs::exists(dir));
+  ASSERT_GT(server, 0);
+  EXPECT_TRUE(process_gone(server)) << "the tmux server outlived its session";
+  EXPECT_FALSE(fs::exists(dir)) << "the scratch directory and socket were left behind";
 }
 
 }  // namespace
