@@ -78,9 +78,8 @@ class FullDiskTest : public ::testing::TestWithParam<FullDisk> {
     }
     const int status = dromlex.run("C:\\LOGS\\RUN.LOG");
     failed_ = dromlex.faults().failed();
-    for (int row = 1; row <= Screen::kRows; ++row) {
-      screen_ += dromlex.screen().text(row, 1, Screen::kCols) + "\n";
-    }
+    // Rows joined as they run on: a message may begin in a row's last column.
+    for (int row = 1; row <= Screen::kRows; ++row) screen_ += dromlex.screen().text(row, 1, Screen::kCols);
     return status;
   }
 
@@ -127,7 +126,7 @@ class FullDiskTest : public ::testing::TestWithParam<FullDisk> {
 
   TestBoard board_;
   int failed_ = 0;
-  std::string screen_;
+  std::string screen_;  // the screen at the run's end, rows joined
 };
 
 TEST_P(FullDiskTest, LosesNothingSaysSoAndTheNextRunCompletes) {
@@ -139,7 +138,11 @@ TEST_P(FullDiskTest, LosesNothingSaysSoAndTheNextRunCompletes) {
   });
   // A run without a terminal writes what its screen shows to standard
   // error when it does not complete.
-  const bool told_on_screen = status != kExitCompleted && screen_.find(kDiskFull) != std::string::npos;
+  // (A capture file that cannot be made is the interpreter's "File
+  // creation error".)
+  const bool told_on_screen =
+      status != kExitCompleted && (screen_.find(kDiskFull) != std::string::npos ||
+                                   screen_.find("File creation error") != std::string::npos);
   EXPECT_TRUE(told_in_log || told_on_screen) << "status " << status << "\n" << screen_;
   expect_nothing_lost(false);
   const TestBoard::Result next = board_.run("dromlex", {"C:\\LOGS\\RUN.LOG"}, "C:\\BBS");
