@@ -181,7 +181,7 @@ bool Rafile::delete_from_disk(const FileEntry& entry) {
   } catch (const DosError& failure) {
     if (std::string_view(failure.what()) == kFileNotFound) return true;
     call_.error_output += "rafile: cannot delete " + name + ": " + failure.what() +
-                          "; its entry is removed from the file base\r\n";
+                          "; its entry stays in the file base\r\n";
     return false;
   }
   return true;
@@ -204,15 +204,26 @@ int Rafile::kill() {
   }
   if (matches.empty()) throw BadInput("no file " + pattern + " in area " + std::to_string(area));
 
-  // The entries go first, the files after the commit: a kill in between
-  // leaves a file without an entry (imported again by the next TIC that
-  // brings it), never an entry for a file that no longer exists.
+  // The entries' removal is committed before their files are deleted: a
+  // program killed in between leaves a file without an entry (which an
+  // import brings back), never an entry whose file is gone. A file that
+  // cannot be deleted gets its entry back.
   for (const FileEntry& entry : matches) base.remove(area, entry.name);
   transaction.commit();
   int status = kRafileOk;
+  std::vector<FileEntry> kept;
   for (const FileEntry& entry : matches) {
-    if (!delete_from_disk(entry)) status = kRafileBadInput;
-    say(entry.name + " removed from area " + std::to_string(area) + ".");
+    if (delete_from_disk(entry)) {
+      say(entry.name + " removed from area " + std::to_string(area) + ".");
+    } else {
+      kept.push_back(entry);
+      status = kRafileBadInput;
+    }
+  }
+  if (!kept.empty()) {
+    FileBase::Transaction restoring = base.begin();
+    for (const FileEntry& entry : kept) base.put(entry);
+    restoring.commit();
   }
   return status;
 }

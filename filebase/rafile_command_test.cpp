@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/faulty_file_system.h"
 #include "filebase/file_base.h"
 #include "filebase/rafile_testing.h"
 #include "filebase/sqlite_statement.h"
@@ -165,6 +166,23 @@ TEST_F(RafileCommandTest, AnOlderBaseWithHostDirectoriesIsMigrated) {
   EXPECT_FALSE(board_.exists("FILES/GAMES/GAME.ZIP"));
   EXPECT_EQ(board_.run("rafile kill LOST.ZIP 12").status, 0);
   EXPECT_EQ(board_.list(), "; Area 12\r\n");
+}
+
+// The entries go first, so that a kill in between never leaves an entry
+// without its file; a file that then cannot be deleted gets its entry back.
+TEST_F(RafileCommandTest, AFileThatCannotBeDeletedKeepsItsEntry) {
+  fill_base();
+  FaultyFileSystem refusing(board_.fs());
+  refusing.fail(Fault().of(FileOperation::delete_file).named("NODELIST.130").with(kAccessDenied));
+  RafileResult result = board_.run_on(refusing, "rafile kill NODELIST.* 12");
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(result.output, "NODELIST.123 removed from area 12.\r\n");
+  EXPECT_NE(result.error_output.find("NODELIST.130: Access denied; its entry stays in the file base"),
+            std::string::npos)
+      << result.error_output;
+  EXPECT_TRUE(board_.exists("FILES/GAMES/nodelist.130"));
+  EXPECT_EQ(board_.run("rafile list 12").output,
+            "GAME.ZIP     A game\r\nNODEDIFF.123 Diff 123\r\nNODELIST.130 List 130\r\nTOOL.ARJ     A tool\r\n");
 }
 
 TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
