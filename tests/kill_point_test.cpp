@@ -1,7 +1,11 @@
-// dromlex killed at every point where it changes the disk, then run again
-// normally: every announced file is then either still in the inbound
-// directory with its TIC, or in its area and in the file base, once. The
-// kill is a real SIGKILL, delivered by strace at the chosen system call.
+// Kill points that the DELETE-mode sweep (kill_sweep_test.cpp) does not
+// cover: a COPY-mode run, whose TICs wait as .DIC and are recorded in
+// DICFILE.DAT, killed at points spread over its disk changes and then run
+// again normally (every announced file is then in the inbound directory
+// with its TIC, or in its area and in the file base, once, and no TIC is
+// left .DIC); and rafile kill on its own, which must never leave an entry
+// whose file is gone. The kill is a real SIGKILL, delivered by strace at
+// the chosen system call.
 
 #include <gtest/gtest.h>
 
@@ -30,10 +34,10 @@ struct Announced {
 const std::vector<Announced> kAnnounced = {
     {"B0000001.TIC", "A.ZIP"}, {"B0000002.TIC", "B.TXT"}, {"B0000003.TIC", "C.ZIP"}};
 
-// A board in `mode` with a ZIP that has a File_Id.Diz, a plain file, and a
+// A COPY-mode board with a ZIP that has a File_Id.Diz, a plain file, and a
 // ZIP that replaces an older file of the area.
-void fill(ArchiveBoard& b, const std::string& mode) {
-  b.settings.file_mode = mode;
+void fill(ArchiveBoard& b) {
+  b.settings.file_mode = "COPY";
   b.settings.remove_replaced = "Y";
   b.settings.log_level = "2";
   make_archive(b.board, Archiver::zip, "C:\\IN\\A.ZIP", {kReadme, {"FILE_ID.DIZ", "From A\r\n", ""}});
@@ -120,16 +124,13 @@ void expect_nothing_lost(const ArchiveBoard& b, int when) {
   for (const std::string& name : inbound) EXPECT_EQ(name.find(".DIC"), std::string::npos) << name;
 }
 
-class KillPointTest : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(KillPointTest, NothingAnnouncedIsLostOrRegisteredTwice) {
+TEST(KillPoint, CopyModeLosesNothingAndLeavesNoTicAsDic) {
   const std::string strace = strace_path();
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
-  const std::string mode = GetParam();
   int changes = 0;
   {
     ArchiveBoard b;
-    fill(b, mode);
+    fill(b);
     const std::string trace = b.board.root() + "/trace.txt";
     ASSERT_EQ(run_dromlex_killed_at(b, strace, 0, trace).exit_code, 0);
     changes = count_lines(trace);
@@ -137,7 +138,7 @@ TEST_P(KillPointTest, NothingAnnouncedIsLostOrRegisteredTwice) {
   }
   for (int when : kill_points(changes, 40)) {
     ArchiveBoard b;
-    fill(b, mode);
+    fill(b);
     run_dromlex_killed_at(b, strace, when, b.board.root() + "/trace.txt");
     b.board.write_config("C:\\BBS", b.settings, b.areas);
     TestBoard::Result again = b.board.run("dromlex", {"C:\\BBS\\RUN.LOG"}, "C:\\BBS");
@@ -145,8 +146,6 @@ TEST_P(KillPointTest, NothingAnnouncedIsLostOrRegisteredTwice) {
     expect_nothing_lost(b, when);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(BothModes, KillPointTest, ::testing::Values("COPY", "DELETE"));
 
 // A board whose file base holds GAME.ZIP of area 12, in C:\\FILES\\GAMES.
 void import_game(const TestBoard& board) {
