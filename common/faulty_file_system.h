@@ -73,8 +73,13 @@ class FaultyFileSystem : public FileSystem {
   }
   std::string absolute(std::string_view dos_path) const override { return real_.absolute(dos_path); }
 
+  // status never throws: a fault on it makes the entry look missing.
   EntryStatus status(std::string_view name) override {
-    check(FileOperation::status, name);
+    try {
+      check(FileOperation::status, name);
+    } catch (const DosError&) {
+      return {};
+    }
     return real_.status(name);
   }
   std::vector<ListedEntry> list(std::string_view dos_pattern) override {

@@ -216,7 +216,7 @@ std::optional<ToolNext> AddForm::confirm() {
 }
 
 ToolNext AddForm::finish_adding() {
-  switch (append_area_work_file(tool_.fs)) {
+  switch (append_area_work_file(tool_.fs, tool_.board_lock)) {
     case AddingResult::appended:
       break;
     case AddingResult::no_work_file:

@@ -94,12 +94,7 @@ bool config_entries_have_uploader(FileSystem& fs) {
 }
 
 void ensure_area_work_file(FileSystem& fs) {
-  try {
-    fs.path_to_read(kAreaWorkFileName);
-  } catch (const DosError& failure) {
-    if (std::string_view(failure.what()) != kFileNotFound) throw;
-    replace_text_file(fs, kAreaWorkFileName, {});
-  }
+  if (fs.status(kAreaWorkFileName).kind == EntryKind::missing) replace_text_file(fs, kAreaWorkFileName, {});
 }
 
 void add_to_area_work_file(FileSystem& fs, const AreaEntry& entry, bool with_uploader) {
@@ -113,7 +108,7 @@ void add_to_area_work_file(FileSystem& fs, const AreaEntry& entry, bool with_upl
   replace_text_file(fs, kAreaWorkFileName, lines);
 }
 
-AddingResult append_area_work_file(FileSystem& fs) {
+AddingResult append_area_work_file(FileSystem& fs, BoardLock* lock) {
   TextLines added;
   try {
     added = read_all_items(fs, kAreaWorkFileName);
@@ -124,7 +119,7 @@ AddingResult append_area_work_file(FileSystem& fs) {
   if (!lines) return AddingResult::no_settings_part;
   lines->insert(lines->end(), added.begin(), added.end());
   try {
-    write_config_file(fs, *lines, {kAreaWorkFileName});
+    write_config_file(fs, *lines, {kAreaWorkFileName}, lock);
   } catch (const DosError&) {
     return AddingResult::failed;
   }
@@ -149,12 +144,13 @@ AreaEntry to_area_entry(const TextLines& items, bool with_uploader) {
   return entry;
 }
 
-void write_kept_entries(FileSystem& fs, const StoredAreaList& list, const std::vector<bool>& keep) {
+void write_kept_entries(FileSystem& fs, const StoredAreaList& list, const std::vector<bool>& keep,
+                        BoardLock* lock) {
   TextLines lines = list.settings_part;
   for (std::size_t n = 0; n < list.entries.size(); ++n) {
     if (n < keep.size() && keep[n]) lines.insert(lines.end(), list.entries[n].begin(), list.entries[n].end());
   }
-  write_config_file(fs, lines, {kAreaWorkFileName});
+  write_config_file(fs, lines, {kAreaWorkFileName}, lock);
 }
 
 }  // namespace dromlex

@@ -39,8 +39,10 @@ enum class AddingResult {
 // The end of the add dialogue: the items of AREACFG.CFG appended to the
 // area list of DROMLEX.CFG, one per line. A file that ends right after its
 // settings part gets its separator line first, and a last line without its
-// line end gets one. Only then is AREACFG.CFG deleted.
-AddingResult append_area_work_file(FileSystem& fs);
+// line end gets one. Only then is AREACFG.CFG deleted. DROMLEX.CFG is
+// written holding `lock` (when given); a board that a dromlex run holds is
+// a failure.
+AddingResult append_area_work_file(FileSystem& fs, BoardLock* lock = nullptr);
 
 // The area list of DROMLEX.CFG as the remove dialogue works on it.
 struct StoredAreaList {
@@ -63,8 +65,10 @@ std::optional<StoredAreaList> read_stored_area_list(FileSystem& fs);
 AreaEntry to_area_entry(const TextLines& items, bool with_uploader);
 
 // Replaces DROMLEX.CFG by its settings part and the entries of `list`
-// whose `keep` flag is set, in their order; then deletes AREACFG.CFG.
-// Throws DosError; DROMLEX.CFG and AREACFG.CFG are then as they were.
-void write_kept_entries(FileSystem& fs, const StoredAreaList& list, const std::vector<bool>& keep);
+// whose `keep` flag is set, in their order, holding `lock` (when given);
+// then deletes AREACFG.CFG. Throws DosError (kBoardBusy when a dromlex run
+// holds the board); DROMLEX.CFG and AREACFG.CFG are then as they were.
+void write_kept_entries(FileSystem& fs, const StoredAreaList& list, const std::vector<bool>& keep,
+                        BoardLock* lock = nullptr);
 
 }  // namespace dromlex

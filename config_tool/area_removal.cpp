@@ -71,7 +71,7 @@ ToolNext remove_areas(Tool& tool) {
   }
   tool.area_values = AreaEntry{};
   try {
-    write_kept_entries(tool.fs, *list, keep);
+    write_kept_entries(tool.fs, *list, keep, tool.board_lock);
   } catch (const DosError& failure) {
     show_write_failure(tool, failure);
     return ToolNext::menu;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config_tool/area_testing.h"
+#include "config_tool/config_file.h"
 #include "config_tool/tool_testing.h"
 
 namespace dromlex {
@@ -182,6 +183,18 @@ TEST(RemoveDialogue, ARefusedWriteLosesNoEntry) {
   EXPECT_EQ(t.beeps.beeps, 1);
   EXPECT_EQ(t.dir.read("DROMLEX.CFG"), file);
   EXPECT_EQ(t.dir.read("AREACFG.CFG"), "WAITING\r\n");
+}
+
+TEST(RemoveDialogue, ABoardThatADromlexRunHoldsIsLeftAlone) {
+  TestTool t;
+  FakeLock busy(true);
+  t.tool.board_lock = &busy;
+  const std::string file = settings_part("N") + crlf({"A", "1", "D:\\A"});
+  t.dir.write("DROMLEX.CFG", file);
+  t.keyboard.type("y").press(Key::character(kEnter));
+  remove_areas(t.tool);
+  EXPECT_EQ(t.keyboard.shots().back().text(8, 1, 80).find(kBoardBusy), 0u);
+  EXPECT_EQ(t.dir.read("DROMLEX.CFG"), file);
 }
 
 }  // namespace

@@ -36,22 +36,6 @@ TEST(ConfigFile, AFailedWriteKeepsTheOldFileAndTheScratchFiles) {
   EXPECT_EQ(dir.read("AREACFG.CFG"), "TAG\r\n");
 }
 
-// A lock that another program holds, or that is free.
-class FakeLock : public BoardLock {
- public:
-  explicit FakeLock(bool busy) : busy_(busy) {}
-  bool acquire(std::chrono::milliseconds, const std::function<void()>&) override {
-    held = !busy_;
-    return held;
-  }
-  void release() override { held = false; ++releases; }
-  bool held = false;
-  int releases = 0;
-
- private:
-  bool busy_;
-};
-
 TEST(ConfigFile, WrittenOnlyUnderTheBoardLock) {
   TempDir dir;
   TempDirFileSystem fs(dir);

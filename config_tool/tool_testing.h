@@ -3,11 +3,14 @@
 // in-memory screen that counts beeps, a keyboard that keeps a copy of the
 // screen at every wait, and a command interpreter that records its lines.
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/board_lock.h"
 #include "common/dos_error.h"
 #include "common/temp_dir_file_system.h"
 #include "config_tool/tool.h"
@@ -71,6 +74,25 @@ bool runs_out_of_keys(ScriptedKeyboard& keyboard, Run run) {
   }
   return false;
 }
+
+// A lock that another program holds, or that is free.
+class FakeLock : public BoardLock {
+ public:
+  explicit FakeLock(bool busy) : busy_(busy) {}
+  bool acquire(std::chrono::milliseconds, const std::function<void()>&) override {
+    held = !busy_;
+    return held;
+  }
+  void release() override {
+    held = false;
+    ++releases;
+  }
+  bool held = false;
+  int releases = 0;
+
+ private:
+  bool busy_;
+};
 
 struct TestTool {
   TempDir dir;

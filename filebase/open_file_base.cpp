@@ -1,9 +1,18 @@
 #include "filebase/open_file_base.h"
 
+#include "common/dos_error.h"
+
 namespace dromlex {
 
 FileBase& OpenFileBase::get(FileSystem& fs, bool create, int busy_timeout_ms) {
-  std::string host_path = fs.database_host_path(FileBase::kFileName);
+  std::string host_path;
+  try {
+    host_path = fs.database_host_path(FileBase::kFileName);
+  } catch (const DosError& failure) {
+    // As when SQLite itself cannot use the file: the base is unusable.
+    throw FileBaseError(std::string("cannot open the file base ") + FileBase::kFileName + ": " +
+                        failure.what());
+  }
   FileIdentity identity = fs.status(FileBase::kFileName).identity;
   if (!base_ || identity != identity_ || host_path != path_ || busy_timeout_ms != busy_timeout_ms_) {
     base_.reset();

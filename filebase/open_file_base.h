@@ -18,7 +18,7 @@ class OpenFileBase {
   // The file base FILEBASE.DB of the current directory of `fs`: the kept
   // one while its name still stands for the same file and the busy timeout
   // is the same, else one opened afresh (created when `create` is set).
-  // Throws DosError from the file system, FileBaseError from opening.
+  // Throws FileBaseError when the file system or SQLite cannot give it.
   FileBase& get(FileSystem& fs, bool create, int busy_timeout_ms);
 
  private:

@@ -48,7 +48,7 @@ class Rafile {
   std::vector<FileEntry> entries_beside(const std::string& list_name, int area,
                                         const std::string& uploader) const;
   // FILEBASE.DB of the current directory; a missing one is bad input.
-  FileBase& open_existing() const;
+  FileBase& existing_base() const;
   // Deletes the file of `entry` from disk: true when it is gone (or was).
   bool delete_from_disk(const FileEntry& entry);
   void say(const std::string& line) { call_.output += line + "\r\n"; }
@@ -94,7 +94,7 @@ std::string Rafile::uploader_option() const {
   return option.substr(2);
 }
 
-FileBase& Rafile::open_existing() const {
+FileBase& Rafile::existing_base() const {
   if (call_.fs.status(FileBase::kFileName).kind == EntryKind::missing) {
     throw BadInput("there is no file base " + std::string(FileBase::kFileName) + " in " +
                    call_.fs.current_directory());
@@ -186,7 +186,7 @@ int Rafile::kill() {
   check_kill_name(pattern);
   int area = parse_area(args()[3]);
 
-  FileBase& base = open_existing();
+  FileBase& base = existing_base();
   FileBase::Transaction transaction = base.begin();
   if (!base.has_area(area))
     throw BadInput("area " + std::to_string(area) + " is not in the file base");
@@ -196,19 +196,27 @@ int Rafile::kill() {
   }
   if (matches.empty()) throw BadInput("no file " + pattern + " in area " + std::to_string(area));
 
-  int status = kRafileOk;
-  std::vector<std::string> removed;
-  for (const FileEntry& entry : matches) {
-    if (!delete_from_disk(entry)) {
-      status = kRafileBadInput;
-      continue;
-    }
-    base.remove(area, entry.name);
-    removed.push_back(entry.name);
-  }
+  // The entries' removal is committed before their files are deleted: a
+  // program killed in between leaves a file without an entry (which an
+  // import brings back), never an entry whose file is gone. A file that
+  // cannot be deleted gets its entry back.
+  for (const FileEntry& entry : matches) base.remove(area, entry.name);
   transaction.commit();
-  for (const std::string& name : removed)
-    say(name + " removed from area " + std::to_string(area) + ".");
+  int status = kRafileOk;
+  std::vector<FileEntry> kept;
+  for (const FileEntry& entry : matches) {
+    if (delete_from_disk(entry)) {
+      say(entry.name + " removed from area " + std::to_string(area) + ".");
+    } else {
+      kept.push_back(entry);
+      status = kRafileBadInput;
+    }
+  }
+  if (!kept.empty()) {
+    FileBase::Transaction restoring = base.begin();
+    for (const FileEntry& entry : kept) base.put(entry);
+    restoring.commit();
+  }
   return status;
 }
 
@@ -217,7 +225,7 @@ int Rafile::list() {
   std::optional<int> only;
   if (args().size() == 3) only = parse_area(args()[2]);
 
-  FileBase& base = open_existing();
+  FileBase& base = existing_base();
   FileBase::Transaction snapshot = base.begin_read();
   if (only) {
     if (!base.has_area(*only))

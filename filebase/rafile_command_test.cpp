@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/faulty_file_system.h"
 #include "filebase/file_base.h"
 #include "filebase/rafile_testing.h"
 
@@ -136,6 +137,23 @@ TEST_F(RafileCommandTest, KillsTheEntryOfAFileAlreadyGoneFromDisk) {
   std::remove(board_.host("FILES/GAMES/TOOL.ARJ").c_str());
   EXPECT_EQ(board_.run("rafile kill TOOL.ARJ 12").status, 0);
   EXPECT_EQ(entries(12).size(), 4u);
+}
+
+// The entries go first, so that a kill in between never leaves an entry
+// without its file; a file that then cannot be deleted gets its entry back.
+TEST_F(RafileCommandTest, AFileThatCannotBeDeletedKeepsItsEntry) {
+  fill_base();
+  FaultyFileSystem refusing(board_.fs());
+  refusing.fail(Fault().of(FileOperation::delete_file).named("NODELIST.130").with(kAccessDenied));
+  RafileResult result = board_.run_on(refusing, "rafile kill NODELIST.* 12");
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(result.output, "NODELIST.123 removed from area 12.\r\n");
+  EXPECT_NE(result.error_output.find("NODELIST.130: Access denied; its entry stays in the file base"),
+            std::string::npos)
+      << result.error_output;
+  EXPECT_TRUE(board_.exists("FILES/GAMES/nodelist.130"));
+  EXPECT_EQ(board_.run("rafile list 12").output,
+            "GAME.ZIP     A game\r\nNODEDIFF.123 Diff 123\r\nNODELIST.130 List 130\r\nTOOL.ARJ     A tool\r\n");
 }
 
 TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {

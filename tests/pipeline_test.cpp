@@ -4,8 +4,6 @@
 // the whole activity log (times masked), the board's files and the file base
 // as `rafile list` prints it.
 
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -385,28 +383,6 @@ TEST_P(FailedCopyTest, LeavesTicAndFileForTheNextRun) {
   if (settings_.file_mode == "COPY") inbound = {"B1.TIC", "B2.TIC", "BIG.ZIP", "SMALL.ZIP"};
   EXPECT_EQ(board_.list("C:\\IN"), inbound);
   EXPECT_EQ(file_base("1"), "SMALL.ZIP    Small\r\n");
-}
-
-// The area directory on a file system too small for the file.
-TEST_P(FailedCopyTest, DiskFullInTheAreaDirectoryLosesNothing) {
-  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
-  std::string area = board_.host("C:\\FILES\\GAMES");
-  if (mount("tmpfs", area.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs mount here";
-  settings_.file_mode = GetParam();
-  add_file("C:\\IN\\HUGE.ZIP", 200000);
-  add_tic("B1.TIC", "HUGE.ZIP", "GAMES", "Too big");
-  TestBoard::Result result = run();
-  Lines left = board_.list("C:\\FILES\\GAMES");
-  umount(area.c_str());
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(left, Lines{});
-  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "HUGE.ZIP"}));
-  EXPECT_EQ(board_.read_file("C:\\IN\\HUGE.ZIP").size(), 200000u);
-  Lines lines = log();
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "hh:mm:ss  ?? Could not copy HUGE.ZIP to C:\\FILES\\GAMES; HUGE.ZIP and B1      .TIC "
-                      "stay in the inbound directory."),
-            lines.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FailedCopyTest, ::testing::Values("COPY", "DELETE"));

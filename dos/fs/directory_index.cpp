@@ -4,9 +4,11 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -22,7 +24,7 @@ constexpr std::size_t kMostIndexedDirectories = 64;
 constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-using NamesByUpper = std::unordered_map<std::string, std::vector<std::string>>;
+using NamesByUpper = DirectoryIndex::NamesByUpper;
 
 // File systems on which inotify sees every change (not network or FUSE
 // ones, whose other clients change them unseen).
@@ -42,19 +44,27 @@ bool is_local_file_system(const std::string& dir) {
   }
 }
 
+NamesByUpper::iterator find_spelling(NamesByUpper& names, std::string_view name) {
+  auto [first, last] = names.equal_range(to_upper_ascii(name));
+  for (auto it = first; it != last; ++it) {
+    if (it->second.name == name) return it;
+  }
+  return names.end();
+}
+
 void add_name(NamesByUpper& names, std::string_view name) {
   if (name.size() > kLongestDosName) return;
-  std::vector<std::string>& spellings = names[to_upper_ascii(name)];
-  if (std::find(spellings.begin(), spellings.end(), name) == spellings.end()) {
-    spellings.emplace_back(name);
+  auto known = find_spelling(names, name);
+  if (known != names.end()) {
+    known->second.kind = HostKind::missing;  // another entry now: ask again
+    return;
   }
+  names.emplace(to_upper_ascii(name), DirectoryIndex::Spelling{std::string(name)});
 }
 
 void remove_name(NamesByUpper& names, std::string_view name) {
-  auto found = names.find(to_upper_ascii(name));
-  if (found == names.end()) return;
-  std::erase(found->second, std::string(name));
-  if (found->second.empty()) names.erase(found);
+  auto known = find_spelling(names, name);
+  if (known != names.end()) names.erase(known);
 }
 
 NamesByUpper read_names(const std::string& dir) {
@@ -66,6 +76,18 @@ NamesByUpper read_names(const std::string& dir) {
   return names;
 }
 
+long long monotonic_nanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::string parent_of(const std::string& dir) {
+  std::size_t slash = dir.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : dir.substr(0, slash);
+}
+
 }  // namespace
 
 DirectoryIndex::DirectoryIndex() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
@@ -74,50 +96,119 @@ DirectoryIndex::~DirectoryIndex() {
   if (fd_ >= 0) close(fd_);
 }
 
+void DirectoryIndex::add_root(const std::string& dir) { roots_.insert(dir); }
+
 std::vector<std::string> DirectoryIndex::folding_to(const std::string& dir,
                                                     const std::string& upper_name) {
-  const NamesByUpper* names = indexed(dir);
+  refresh();
+  const NamesByUpper* names = trusted_names(dir);
+  if (!names) names = indexed(dir);
   if (!names) return host_names_folding_to(nullptr, dir, upper_name);  // read afresh
-  auto found = names->find(upper_name);
-  return found == names->end() ? std::vector<std::string>{} : found->second;
+  std::vector<std::string> spellings;
+  auto [first, last] = names->equal_range(upper_name);
+  for (auto it = first; it != last; ++it) spellings.push_back(it->second.name);
+  return spellings;
 }
 
-const DirectoryIndex::NamesByUpper* DirectoryIndex::indexed(const std::string& dir) {
+const NamesByUpper* DirectoryIndex::trusted_names(const std::string& dir) {
   if (fd_ < 0) return nullptr;
-  apply_events();
+  if (Watched* watched = watched_at(dir); watched && watched->trusted) return &watched->names;
+  if (!reached_from_trusted(dir)) return nullptr;
+  // Seen as a directory (no link) in a trusted parent, or a root: from now
+  // on every move or removal of it, or of a directory above it up to the
+  // root, is reported. An earlier, untrusted watch is checked once more.
+  struct stat info {};
+  if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+  if (Watched* watched = watched_at(dir)) {
+    if (watched->device == info.st_dev && watched->inode == info.st_ino) {
+      watched->trusted = true;
+      return &watched->names;
+    }
+    forget(paths_.at(dir));
+  }
+  Watched* watched = start_watching(dir, info.st_dev, info.st_ino, true);
+  return watched ? &watched->names : nullptr;
+}
+
+HostKind DirectoryIndex::kind(const std::string& dir, const std::string& name) {
+  Watched* watched = watched_at(dir);
+  if (!watched || !watched->trusted) return host_kind(host_join(dir, name), false);
+  auto known = find_spelling(watched->names, name);
+  if (known == watched->names.end()) return host_kind(host_join(dir, name), false);
+  if (known->second.kind == HostKind::missing) {
+    known->second.kind = host_kind(host_join(dir, name), false);
+  }
+  return known->second.kind;
+}
+
+bool DirectoryIndex::reached_from_trusted(const std::string& dir) {
+  if (roots_.count(dir)) return true;
+  std::string parent = parent_of(dir);
+  if (parent.empty() || parent == dir) return false;
+  Watched* above = watched_at(parent);
+  if (!above || !above->trusted) return false;
+  return kind(parent, dir.substr(parent.size() == 1 ? 1 : parent.size() + 1)) == HostKind::directory;
+}
+
+DirectoryIndex::Watched* DirectoryIndex::watched_at(const std::string& dir) {
+  auto path = paths_.find(dir);
+  if (path == paths_.end()) return nullptr;
+  auto watched = watched_.find(path->second);
+  return watched == watched_.end() ? nullptr : &watched->second;
+}
+
+const NamesByUpper* DirectoryIndex::indexed(const std::string& dir) {
+  if (fd_ < 0) return nullptr;
   struct stat info {};
   if (stat(dir.c_str(), &info) != 0) return nullptr;
-  auto path = paths_.find(dir);
-  if (path != paths_.end()) {
-    auto watched = watched_.find(path->second);
-    if (watched != watched_.end() && watched->second.device == info.st_dev &&
-        watched->second.inode == info.st_ino) {
-      return &watched->second.names;
-    }
-    forget(path->second);
+  if (Watched* watched = watched_at(dir)) {
+    if (watched->device == info.st_dev && watched->inode == info.st_ino) return &watched->names;
+    forget(paths_.at(dir));
   }
-  return start_watching(dir, info.st_dev, info.st_ino);
+  Watched* watched = start_watching(dir, info.st_dev, info.st_ino, false);
+  return watched ? &watched->names : nullptr;
 }
 
-const DirectoryIndex::NamesByUpper* DirectoryIndex::start_watching(const std::string& dir,
-                                                                   dev_t device, ino_t inode) {
+DirectoryIndex::Watched* DirectoryIndex::start_watching(const std::string& dir, dev_t device,
+                                                        ino_t inode, bool trusted) {
   if (!is_local_file_system(dir)) return nullptr;
-  if (watched_.size() >= kMostIndexedDirectories) forget_all();
+  if (watched_.size() >= kMostIndexedDirectories) {
+    forget_all();
+    // Trust came through the parents just forgotten; only a root keeps it.
+    if (trusted && !roots_.count(dir)) return nullptr;
+  }
   // Watch first, then read: what changes while the directory is read
   // arrives as events and is applied on top.
   int wd = inotify_add_watch(fd_, dir.c_str(), kWatchedEvents);
+  if (wd >= 0 && watched_.count(wd)) {
+    // The same directory, watched under another path: that path's names
+    // and what was trusted through it go, and the watch starts afresh.
+    forget(wd);
+    wd = inotify_add_watch(fd_, dir.c_str(), kWatchedEvents);
+  }
   if (wd < 0) return nullptr;
   Watched& watched = watched_[wd];
+  watched.path = dir;
   watched.device = device;
   watched.inode = inode;
+  watched.trusted = trusted;
   watched.names = read_names(dir);
   paths_[dir] = wd;
-  apply_events();
-  auto kept = watched_.find(wd);
-  return kept == watched_.end() ? nullptr : &kept->second.names;
+  read_events();
+  return watched_at(dir);
 }
 
-void DirectoryIndex::apply_events() {
+void DirectoryIndex::note_change() { changed_ = true; }
+
+void DirectoryIndex::refresh() {
+  if (fd_ < 0) return;
+  if (!changed_ && monotonic_nanoseconds() - last_read_ < kFreshnessNanoseconds) return;
+  read_events();
+}
+
+void DirectoryIndex::read_events() {
+  last_read_ = monotonic_nanoseconds();
+  changed_ = false;
   alignas(inotify_event) char buffer[16384];
   for (;;) {
     ssize_t got = read(fd_, buffer, sizeof buffer);
@@ -125,26 +216,42 @@ void DirectoryIndex::apply_events() {
     for (char* at = buffer; at < buffer + got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(at);
       at += sizeof(inotify_event) + event->len;
-      if (event->mask & IN_Q_OVERFLOW) {
-        forget_all();
-        continue;
-      }
-      auto watched = watched_.find(event->wd);
-      if (watched == watched_.end()) continue;
-      if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
-        forget(event->wd);
-        continue;
-      }
-      std::string_view name(event->name, event->len ? strnlen(event->name, event->len) : 0);
-      if (event->mask & (IN_CREATE | IN_MOVED_TO)) add_name(watched->second.names, name);
-      if (event->mask & (IN_DELETE | IN_MOVED_FROM)) remove_name(watched->second.names, name);
+      apply(*event);
     }
+    // A read returns every queued event that fits: room left for the
+    // longest one means the queue was empty.
+    if (static_cast<std::size_t>(got) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer) return;
   }
 }
 
+void DirectoryIndex::apply(const inotify_event& event) {
+  if (event.mask & IN_Q_OVERFLOW) return forget_all();
+  auto watched = watched_.find(event.wd);
+  if (watched == watched_.end()) return;
+  if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) return forget(event.wd);
+  std::string_view name(event.name, event.len ? strnlen(event.name, event.len) : 0);
+  NamesByUpper& names = watched->second.names;
+  if (event.mask & (IN_CREATE | IN_MOVED_TO)) add_name(names, name);
+  if (event.mask & (IN_DELETE | IN_MOVED_FROM)) remove_name(names, name);
+  // A directory watched below this name is no longer known to be there.
+  auto below = paths_.find(host_join(watched->second.path, name));
+  if (below != paths_.end()) forget(below->second);
+}
+
 void DirectoryIndex::forget(int wd) {
-  if (watched_.erase(wd)) inotify_rm_watch(fd_, wd);
-  std::erase_if(paths_, [wd](const auto& path) { return path.second == wd; });
+  auto watched = watched_.find(wd);
+  if (watched == watched_.end()) return;
+  const std::string path = watched->second.path;
+  inotify_rm_watch(fd_, wd);
+  watched_.erase(watched);
+  paths_.erase(path);
+  const std::string prefix = path == "/" ? "/" : path + "/";
+  std::vector<int> below;
+  for (auto it = paths_.lower_bound(prefix);
+       it != paths_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+    below.push_back(it->second);
+  }
+  for (int other : below) forget(other);
 }
 
 void DirectoryIndex::forget_all() {
@@ -157,8 +264,10 @@ std::vector<std::string> host_names_folding_to(DirectoryIndex* index, const std:
                                                const std::string& upper_name) {
   if (index) return index->folding_to(dir, upper_name);
   NamesByUpper fresh = read_names(dir);
-  auto found = fresh.find(upper_name);
-  return found == fresh.end() ? std::vector<std::string>{} : found->second;
+  std::vector<std::string> spellings;
+  auto [first, last] = fresh.equal_range(upper_name);
+  for (auto it = first; it != last; ++it) spellings.push_back(it->second.name);
+  return spellings;
 }
 
 }  // namespace dromlex

@@ -1,14 +1,15 @@
 #include "dos/fs/directory_index.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
+
+#include "tests/kit/temp_dir.h"
 
 namespace dromlex {
 namespace {
@@ -17,18 +18,19 @@ namespace fs = std::filesystem;
 
 class DirectoryIndexTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/dirindexXXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  DirectoryIndexTest() { fs::create_directory(dir_); }
   void touch(const std::string& name) const { std::ofstream(dir_ + "/" + name).put('x'); }
+  // A lookup a moment after the test (another process, to the index)
+  // changed the directory.
   std::vector<std::string> lookup(const std::string& upper) const {
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds(DirectoryIndex::kFreshnessNanoseconds + 100'000));
     std::vector<std::string> names = index_.folding_to(dir_, upper);
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::string dir_;
+  TempDir temp_;  // the directory and its replaced self, removed with the test
+  std::string dir_ = temp_.file("dir");
   mutable DirectoryIndex index_;
 };
 
@@ -50,7 +52,6 @@ TEST_F(DirectoryIndexTest, FollowsCreationsDeletionsRenamesAndReplacement) {
   fs::create_directory(dir_);
   touch("oTher.cap");
   EXPECT_EQ(lookup("OTHER.CAP"), std::vector<std::string>{"oTher.cap"});
-  fs::remove_all(dir_ + ".old");
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ bool rename_without_replacing(const std::string& from, const std::string& to) {
 }  // namespace
 
 EntryStatus DosFileSystem::status(std::string_view name) {
+  Inside inside(*this);
   std::optional<Split> parts = split(name);
   if (!parts) return {};
   std::string path = parts->host_dir;
@@ -62,6 +63,7 @@ EntryStatus DosFileSystem::status(std::string_view name) {
 }
 
 std::vector<ListedEntry> DosFileSystem::list(std::string_view dos_pattern) {
+  Inside inside(*this);
   std::optional<Split> parts = split(dos_pattern);
   if (!parts) {
     absolute(dos_pattern);  // kInvalidDrive
@@ -75,21 +77,33 @@ std::vector<ListedEntry> DosFileSystem::list(std::string_view dos_pattern) {
 }
 
 std::unique_ptr<FileReader> DosFileSystem::open_for_reading(std::string_view name) {
+  Inside inside(*this);
   return open_host_reader(path_to_read(name));
 }
 
 std::unique_ptr<FileWriter> DosFileSystem::open_for_writing(std::string_view name) {
-  return open_host_writer(path_to_write(name), false);
+  bool existed = false;
+  std::string path = writable_path(name, &existed);
+  std::unique_ptr<FileWriter> writer = open_host_writer(path, false);
+  if (!existed) changed();
+  return writer;
 }
 
 std::unique_ptr<FileWriter> DosFileSystem::open_for_appending(std::string_view name) {
-  return open_host_writer(path_to_write(name), true);
+  bool existed = false;
+  std::string path = writable_path(name, &existed);
+  std::unique_ptr<FileWriter> writer = open_host_writer(path, true);
+  if (!existed) changed();
+  return writer;
 }
 
 std::unique_ptr<FileWriter> DosFileSystem::open_for_replacing(std::string_view name,
                                                               const EntryStatus* keep) {
+  Inside inside(*this);
   std::string target = path_to_write(name);
-  return open_host_replacement(split(name)->host_dir, target, keep);
+  std::unique_ptr<FileWriter> writer = open_host_replacement(split(name)->host_dir, target, keep);
+  changed();  // its temporary file now, its rename at close
+  return writer;
 }
 
 void DosFileSystem::copy_file(std::string_view from, std::string_view to) {
@@ -109,6 +123,7 @@ bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
 }
 
 std::string DosFileSystem::path_to_create(std::string_view name) const {
+  Inside inside(*this);
   std::optional<Split> parts = split(name);
   if (!parts) throw DosError(kPathNotFound);
   if (!is_valid_dos_name(parts->name) || find_host_name(parts->host_dir, parts->name)) {
@@ -118,6 +133,7 @@ std::string DosFileSystem::path_to_create(std::string_view name) const {
 }
 
 void DosFileSystem::rename(std::string_view from, std::string_view to) {
+  Changing changing(*this);
   std::string source = path_to_read(from);
   std::string target = path_to_create(to);
   if (!rename_without_replacing(source, target)) {
@@ -126,22 +142,26 @@ void DosFileSystem::rename(std::string_view from, std::string_view to) {
 }
 
 void DosFileSystem::replace(std::string_view from, std::string_view to) {
+  Changing changing(*this);
   std::string source = path_to_read(from);
   std::string target = path_to_write(to);
   if (::rename(source.c_str(), target.c_str()) != 0) throw DosError(describe_errno(errno));
 }
 
 void DosFileSystem::delete_file(std::string_view name) {
+  Changing changing(*this);
   std::string path = path_to_read(name);
   if (unlink(path.c_str()) != 0) throw DosError(describe_errno(errno));
 }
 
 void DosFileSystem::make_directory(std::string_view name) {
+  Changing changing(*this);
   std::string path = path_to_create(name);
   if (mkdir(path.c_str(), 0777) != 0) throw DosError(describe_errno(errno));
 }
 
 void DosFileSystem::remove_directory(std::string_view name) {
+  Changing changing(*this);
   std::optional<Split> parts = split(name);
   std::optional<HostName> entry;
   if (parts && !parts->name.empty()) entry = find_host_name(parts->host_dir, parts->name);
@@ -154,6 +174,7 @@ void DosFileSystem::remove_directory(std::string_view name) {
 }
 
 void DosFileSystem::remove_hidden_entries(std::string_view dos_dir) {
+  Changing changing(*this);
   std::optional<std::string> host = host_directory(dos_dir);
   if (!host) return;
   std::set<std::string> seen_by_dos;

@@ -45,17 +45,16 @@ bool preferred_spelling(std::string_view a, std::string_view b, std::string_view
   return rank_a != rank_b ? rank_a < rank_b : a < b;
 }
 
-// The host spelling of the valid DOS name `name` inside `dir`: the same
-// spelling when it exists, else the preferred one that equals it without
-// case. The same, upper-case and lower-case spellings cost one lstat each;
-// only when none exists are the directory's names consulted (kept by the
-// directory index, so a large directory is not read for every new file).
 }  // namespace
 
 std::optional<DosFileSystem::HostName> DosFileSystem::find_host_name(const std::string& dir,
                                                                      std::string_view name) const {
   if (!is_valid_dos_name(name)) return std::nullopt;
   std::string wanted = to_upper_ascii(name);
+  if (index_) index_->refresh();
+  if (const DirectoryIndex::NamesByUpper* names = index_ ? index_->trusted_names(dir) : nullptr) {
+    return indexed_host_name(dir, *names, name, wanted);
+  }
   std::vector<std::string> spellings{std::string(name)};
   for (std::string other : {wanted, to_lower_ascii(name)}) {
     if (std::find(spellings.begin(), spellings.end(), other) == spellings.end()) {
@@ -76,6 +75,44 @@ std::optional<DosFileSystem::HostName> DosFileSystem::find_host_name(const std::
   return HostName{*found, kind};
 }
 
+std::optional<DosFileSystem::HostName> DosFileSystem::indexed_host_name(
+    const std::string& dir, const DirectoryIndex::NamesByUpper& names, std::string_view name,
+    const std::string& wanted) const {
+  std::optional<std::string> found;
+  auto [first, last] = names.equal_range(wanted);
+  for (auto it = first; it != last; ++it) {
+    const std::string& spelling = it->second.name;
+    if (spelling == name) {
+      found = spelling;
+      break;
+    }
+    if (!found || preferred_spelling(spelling, *found, wanted)) found = spelling;
+  }
+  if (!found) return std::nullopt;
+  HostKind kind = index_->kind(dir, *found);
+  if (kind == HostKind::missing) return std::nullopt;
+  return HostName{*found, kind};
+}
+
+std::optional<std::optional<std::string>> DosFileSystem::walk_indexed(
+    const std::string& root, const std::vector<std::string>& components, std::size_t count,
+    std::vector<std::string>* host_names) const {
+  if (!index_->trusted_names(root)) return std::nullopt;
+  std::string dir = root;
+  std::vector<std::string> spellings;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::optional<HostName> entry = find_host_name(dir, components[i]);
+    if (!entry || entry->kind == HostKind::regular) return std::optional<std::string>();
+    // A symbolic link on the way is followed by the host's own walk.
+    if (entry->kind != HostKind::directory) return std::nullopt;
+    dir = host_join(dir, entry->name);
+    if (!index_->trusted_names(dir)) return std::nullopt;
+    spellings.push_back(std::move(entry->name));
+  }
+  if (host_names) host_names->insert(host_names->end(), spellings.begin(), spellings.end());
+  return dir;
+}
+
 // The host directory reached from `root` through the first `count`
 // components, each a directory (a symbolic link to one counts); the host
 // spellings are appended to `host_names` when given. nullopt when one is
@@ -83,6 +120,14 @@ std::optional<DosFileSystem::HostName> DosFileSystem::find_host_name(const std::
 std::optional<std::string> DosFileSystem::walk_directories(
     const std::string& root, const std::vector<std::string>& components, std::size_t count,
     std::vector<std::string>* host_names) const {
+  if (index_) {
+    // Every path lookup starts here: the index first learns what changed.
+    index_->refresh();
+    if (std::optional<std::optional<std::string>> known =
+            walk_indexed(root, components, count, host_names)) {
+      return *known;
+    }
+  }
   if (count == 0 && host_kind(root, true) != HostKind::directory) return std::nullopt;
   // Most paths are spelt as the host spells them (the current directory is
   // kept in the host's spelling): one stat of the whole path answers for
@@ -149,6 +194,7 @@ DosFileSystem::DosFileSystem(std::string_view drives, DirectoryIndex* index) : i
   std::vector<DriveMapping> mappings = parse_dos_drives(drives);
   for (const DriveMapping& mapping : mappings) {
     drives_[mapping.letter] = Drive{canonical_host_path(mapping.host_dir), {}};
+    if (index_) index_->add_root(drives_[mapping.letter].root);
   }
   current_drive_ = mappings.front().letter;
 }
@@ -184,6 +230,7 @@ std::string DosFileSystem::current_directory(char letter) const {
 }
 
 std::string DosFileSystem::host_current_directory() const {
+  HandOut handout(*this);
   const Drive& current = drive(current_drive_);
   std::string path = current.root;
   for (const std::string& name : current.current) path = host_join(path, name);
@@ -202,6 +249,7 @@ std::string DosFileSystem::absolute(std::string_view dos_path) const {
 }
 
 std::optional<std::string> DosFileSystem::host_directory(std::string_view dos_path) const {
+  HandOut handout(*this);
   std::optional<Location> where = locate(dos_path);
   if (!where) return std::nullopt;
   return walk_directories(drives_.at(where->drive).root, where->components, where->components.size(),
@@ -209,12 +257,14 @@ std::optional<std::string> DosFileSystem::host_directory(std::string_view dos_pa
 }
 
 std::optional<std::string> DosFileSystem::host_file(std::string_view dos_path) const {
+  HandOut handout(*this);
   std::optional<Split> parts = split(dos_path);
   if (!parts) return std::nullopt;
   return regular_file(parts->host_dir, parts->name);
 }
 
 std::optional<DosFileSystem::Split> DosFileSystem::split(std::string_view dos_path) const {
+  HandOut handout(*this);
   std::optional<Location> where = locate(dos_path);
   if (!where) return std::nullopt;
   const std::vector<std::string>& components = where->components;
@@ -227,6 +277,7 @@ std::optional<DosFileSystem::Split> DosFileSystem::split(std::string_view dos_pa
 
 std::optional<std::string> DosFileSystem::find_entry(const std::string& host_dir,
                                                      std::string_view name) const {
+  HandOut handout(*this);
   std::optional<HostName> entry = find_host_name(host_dir, name);
   if (!entry) return std::nullopt;
   return host_join(host_dir, entry->name);
@@ -234,6 +285,7 @@ std::optional<std::string> DosFileSystem::find_entry(const std::string& host_dir
 
 std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_dir,
                                                       std::string_view pattern) const {
+  HandOut handout(*this);
   // Several host names may fold to one DOS name; the one a lookup of that
   // name finds is the one listed.
   std::map<std::string, std::string> host_names;  // DOS name -> host name
@@ -272,6 +324,7 @@ std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_di
 
 std::vector<std::string> DosFileSystem::host_names_folding_to(const std::string& host_dir,
                                                              const std::string& upper_name) const {
+  HandOut handout(*this);
   return dromlex::host_names_folding_to(index_, host_dir, upper_name);
 }
 
@@ -281,7 +334,18 @@ std::uint64_t DosFileSystem::free_bytes(const std::string& host_dir) const {
   return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
 }
 
-std::string DosFileSystem::host_root(char letter) const { return drive(letter).root; }
+std::string DosFileSystem::host_root(char letter) const {
+  HandOut handout(*this);
+  return drive(letter).root;
+}
+
+void DosFileSystem::handed_out() const {
+  if (index_ && inside_ == 0) index_->note_change();
+}
+
+void DosFileSystem::changed() const {
+  if (index_) index_->note_change();
+}
 
 std::optional<std::string> DosFileSystem::dos_path_of_host(const std::string& host_path) const {
   std::optional<Location> where = locate_host(canonical_host_path(host_path));
@@ -290,6 +354,7 @@ std::optional<std::string> DosFileSystem::dos_path_of_host(const std::string& ho
 }
 
 std::string DosFileSystem::path_to_read(std::string_view name) {
+  HandOut handout(*this);
   std::optional<Split> parts = split(name);
   if (!parts) throw DosError(kPathNotFound);
   std::optional<std::string> path = regular_file(parts->host_dir, parts->name);
@@ -298,10 +363,18 @@ std::string DosFileSystem::path_to_read(std::string_view name) {
 }
 
 std::string DosFileSystem::path_to_write(std::string_view name) {
+  HandOut handout(*this);
+  bool existed = false;
+  return writable_path(name, &existed);
+}
+
+std::string DosFileSystem::writable_path(std::string_view name, bool* existed) {
+  Inside inside(*this);
   std::optional<Split> parts = split(name);
   if (!parts) throw DosError(kPathNotFound);
   if (!is_valid_dos_name(parts->name)) throw DosError(kAccessDenied);
   std::optional<HostName> entry = find_host_name(parts->host_dir, parts->name);
+  *existed = entry.has_value();
   if (!entry) return host_join(parts->host_dir, to_upper_ascii(parts->name));
   if (entry->kind != HostKind::regular) throw DosError(kAccessDenied);
   return host_join(parts->host_dir, entry->name);

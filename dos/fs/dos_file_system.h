@@ -23,11 +23,10 @@
 
 #include "common/dos_error.h"  // describe_errno
 #include "common/file_system.h"
+#include "dos/fs/directory_index.h"
 #include "dos/fs/host_entry.h"
 
 namespace dromlex {
-
-class DirectoryIndex;
 
 class DosFileSystem : public FileSystem {
  public:
@@ -149,8 +148,23 @@ class DosFileSystem : public FileSystem {
     std::string name;
     HostKind kind;
   };
-  // The host spelling and kind of the valid DOS name `name` inside `dir`.
+  // The host spelling and kind of the valid DOS name `name` inside `dir`:
+  // the same spelling when it exists, else the preferred one that equals it
+  // without case. From the directory index when it trusts `dir` (no host
+  // call at all, but one lstat the first time a name is asked). Else the
+  // same, upper-case and lower-case spellings cost one lstat each, and only
+  // when none exists are the directory's names consulted (through the
+  // index, so a large directory is not read for every new file).
   std::optional<HostName> find_host_name(const std::string& dir, std::string_view name) const;
+  std::optional<HostName> indexed_host_name(const std::string& dir,
+                                            const DirectoryIndex::NamesByUpper& names,
+                                            std::string_view name, const std::string& wanted) const;
+  // walk_directories answered by the directory index, when it trusts every
+  // directory on the way; nullopt when the host must be asked.
+  std::optional<std::optional<std::string>> walk_indexed(const std::string& root,
+                                                         const std::vector<std::string>& components,
+                                                         std::size_t count,
+                                                         std::vector<std::string>* host_names) const;
   std::optional<std::string> walk_directories(const std::string& root,
                                               const std::vector<std::string>& components,
                                               std::size_t count,
@@ -161,7 +175,47 @@ class DosFileSystem : public FileSystem {
   // kAccessDenied).
   std::string path_to_create(std::string_view name) const;
 
+  // The directory index is told when this process may have changed a
+  // directory: after each changing operation, and whenever a host path
+  // leaves for code that may change something through it. Paths passed
+  // between the parts of one of the interface's own operations (`Inside`)
+  // do not count.
+  class Inside {
+   public:
+    explicit Inside(const DosFileSystem& fs) : fs_(fs) { ++fs_.inside_; }
+    ~Inside() { --fs_.inside_; }
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+
+   protected:
+    const DosFileSystem& fs_;
+  };
+  // A call that hands out a host path: the index is told as the path
+  // leaves, at the call's end.
+  class HandOut {
+   public:
+    explicit HandOut(const DosFileSystem& fs) : fs_(fs) {}
+    ~HandOut() { fs_.handed_out(); }
+    HandOut(const HandOut&) = delete;
+    HandOut& operator=(const HandOut&) = delete;
+
+   private:
+    const DosFileSystem& fs_;
+  };
+  // An operation that changes a directory: the index is told at its end,
+  // whether it succeeded or not.
+  class Changing : public Inside {
+   public:
+    using Inside::Inside;
+    ~Changing() { fs_.changed(); }
+  };
+  void handed_out() const;
+  void changed() const;
+  // path_to_write; `existed` tells whether the entry was there.
+  std::string writable_path(std::string_view name, bool* existed);
+
   DirectoryIndex* index_;
+  mutable int inside_ = 0;
   std::map<char, Drive> drives_;
   char current_drive_ = 'C';
 };

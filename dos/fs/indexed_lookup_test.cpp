@@ -1,0 +1,93 @@
+// Lookups of the DOS file system answered by the directory index: whatever
+// happens on the way from a drive root, the answer is the host's.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "common/temp_dir_file_system.h"
+#include "dos/fs/directory_index.h"
+#include "dos/fs/dos_file_system.h"
+
+namespace dromlex {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+class IndexedLookupTest : public testing::Test {
+ protected:
+  IndexedLookupTest() {
+    for (const char* dir : {"c", "c/FD", "c/FD/IN", "c/FILES", "c/FILES/GAMES"}) {
+      mkdir(tmp.file(dir).c_str(), 0755);
+    }
+    tmp.write("c/FD/IN/FILE.ZIP", "zip");
+  }
+  // Another program changes the board; the lookups after it come a moment
+  // later.
+  void outside(const std::function<void()>& change) {
+    change();
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds(DirectoryIndex::kFreshnessNanoseconds + 100'000));
+  }
+  std::string c(std::string_view rest = "") const { return tmp.file("c") + std::string(rest); }
+  EntryKind kind_of(std::string_view name) { return fs.status(name).kind; }
+
+  TempDir tmp;
+  DirectoryIndex index;
+  DosFileSystem fs{"C=" + tmp.file("c"), &index};
+};
+
+TEST_F(IndexedLookupTest, DirectoriesMovedOrReplacedOnTheWayAreSeen) {
+  ASSERT_EQ(kind_of("C:\\FD\\IN\\FILE.ZIP"), EntryKind::file);
+  fs.change_directory("C:\\FD\\IN");
+  // A directory above the inbound renamed, and another made in its place.
+  outside([&] {
+    stdfs::rename(c("/FD"), c("/OLD"));
+    stdfs::create_directories(c("/FD/IN"));
+  });
+  EXPECT_EQ(kind_of("C:\\FD\\IN\\FILE.ZIP"), EntryKind::missing);
+  EXPECT_EQ(kind_of("C:\\OLD\\IN\\FILE.ZIP"), EntryKind::file);
+  // The name changes its kind and its spelling.
+  outside([&] {
+    stdfs::remove_all(c("/FILES/GAMES"));
+    tmp.write("c/FILES/games", "now a file");
+  });
+  EXPECT_EQ(kind_of("C:\\FILES\\GAMES"), EntryKind::file);
+  EXPECT_EQ(fs.host_directory("C:\\FILES\\GAMES"), std::nullopt);
+  EXPECT_EQ(fs.host_file("C:\\FILES\\GAMES"), c("/FILES/games"));
+  // A drive root that goes leaves nothing found.
+  outside([&] { stdfs::rename(c(), c() + ".gone"); });
+  EXPECT_EQ(kind_of("C:\\OLD\\IN\\FILE.ZIP"), EntryKind::missing);
+  EXPECT_EQ(fs.host_directory("C:\\"), std::nullopt);
+  outside([&] { stdfs::rename(c() + ".gone", c()); });
+  EXPECT_EQ(kind_of("C:\\OLD\\IN\\FILE.ZIP"), EntryKind::file);
+}
+
+// What the file system itself does, and what code does with a host path it
+// handed out, is seen by the very next lookup.
+TEST_F(IndexedLookupTest, OwnChangesAreSeenAtOnce) {
+  ASSERT_EQ(kind_of("C:\\FD\\IN\\NEW.CAP"), EntryKind::missing);
+  fs.open_for_writing("C:\\FD\\IN\\NEW.CAP")->close();
+  EXPECT_EQ(kind_of("C:\\FD\\IN\\NEW.CAP"), EntryKind::file);
+  fs.rename("C:\\FD\\IN\\NEW.CAP", "C:\\FD\\IN\\OLD.CAP");
+  EXPECT_EQ(kind_of("C:\\FD\\IN\\NEW.CAP"), EntryKind::missing);
+  fs.delete_file("C:\\FD\\IN\\OLD.CAP");
+  EXPECT_EQ(kind_of("C:\\FD\\IN\\OLD.CAP"), EntryKind::missing);
+  std::optional<std::string> dir = fs.host_directory("C:\\FILES\\GAMES");
+  ASSERT_TRUE(dir);
+  mkdir((*dir + "/SUB").c_str(), 0755);
+  EXPECT_EQ(kind_of("C:\\FILES\\GAMES\\SUB"), EntryKind::directory);
+  std::string path = fs.path_to_write("C:\\FILES\\GAMES\\SUB\\X.TXT");
+  tmp.write("c/FILES/GAMES/SUB/X.TXT", "x");
+  EXPECT_EQ(path, c("/FILES/GAMES/SUB/X.TXT"));
+  EXPECT_EQ(kind_of("C:\\FILES\\GAMES\\SUB\\X.TXT"), EntryKind::file);
+}
+
+}  // namespace
+}  // namespace dromlex
