@@ -118,11 +118,7 @@ AddingResult append_area_work_file(FileSystem& fs, BoardLock* lock) {
   std::optional<TextLines> lines = lines_before_new_entries(fs);
   if (!lines) return AddingResult::no_settings_part;
   lines->insert(lines->end(), added.begin(), added.end());
-  try {
-    write_config_file(fs, *lines, {kAreaWorkFileName}, lock);
-  } catch (const DosError&) {
-    return AddingResult::failed;
-  }
+  write_config_file(fs, *lines, {kAreaWorkFileName}, lock);
   return AddingResult::appended;
 }
 
