@@ -195,8 +195,7 @@ std::optional<ToolNext> AddForm::confirm() {
     screen_.set_colour(kQuestionColour, 0);
     screen_.locate(12, 24);
     screen_.print("Are these entries correct (Y/N)?");
-    Key key = tool_.keyboard.wait();
-    char answer = key.is_character() ? to_upper_ascii(std::string(1, static_cast<char>(key.ch)))[0] : 0;
+    const char answer = yes_no_answer(tool_.keyboard.wait());
     if (answer == 'Y') {
       try {
         add_to_area_work_file(tool_.fs, tool_.area_values, with_uploader);
