@@ -52,7 +52,7 @@ std::optional<DosFileSystem::HostName> DosFileSystem::find_host_name(const std::
   if (!is_valid_dos_name(name)) return std::nullopt;
   std::string wanted = to_upper_ascii(name);
   if (index_) index_->refresh();
-  if (const DirectoryIndex::NamesByUpper* names = index_ ? index_->trusted_names(dir) : nullptr) {
+  if (const DirectoryIndex::Names* names = index_ ? index_->trusted_names(dir) : nullptr) {
     return indexed_host_name(dir, *names, name, wanted);
   }
   std::vector<std::string> spellings{std::string(name)};
@@ -76,12 +76,12 @@ std::optional<DosFileSystem::HostName> DosFileSystem::find_host_name(const std::
 }
 
 std::optional<DosFileSystem::HostName> DosFileSystem::indexed_host_name(
-    const std::string& dir, const DirectoryIndex::NamesByUpper& names, std::string_view name,
+    const std::string& dir, const DirectoryIndex::Names& names, std::string_view name,
     const std::string& wanted) const {
   std::optional<std::string> found;
-  auto [first, last] = names.equal_range(wanted);
+  auto [first, last] = names.equal_range(DirectoryIndex::Spelling(wanted));
   for (auto it = first; it != last; ++it) {
-    const std::string& spelling = it->second.name;
+    std::string_view spelling = it->name();
     if (spelling == name) {
       found = spelling;
       break;
