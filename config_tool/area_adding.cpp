@@ -19,7 +19,7 @@ constexpr int kLabelColour = 11;     // light cyan
 constexpr int kCurrentColour = 13;   // light magenta: the current field's label
 constexpr int kValueColour = 14;     // yellow
 constexpr int kQuestionColour = 12;  // light red
-constexpr int kFailureRow = 22;      // what a failed write of AREACFG.CFG says
+constexpr int kFailureRow = 22;      // what a failed write says
 
 // dromlex compares at most this many characters of a TIC's area tag.
 constexpr std::size_t kTagLimit = 15;
@@ -88,7 +88,9 @@ class AddForm {
   // The confirmation question; a screen to go to, or nothing to go on
   // with the form.
   std::optional<ToolNext> confirm();
-  ToolNext finish_adding();
+  // The collected entries appended to DROMLEX.CFG; a screen to go to, or
+  // nothing when the write failed and the form is shown again, saying why.
+  std::optional<ToolNext> finish_adding();
   void show_failure(const DosError& failure);
 
   Tool& tool_;
@@ -193,8 +195,7 @@ std::optional<ToolNext> AddForm::confirm() {
     screen_.set_colour(kQuestionColour, 0);
     screen_.locate(12, 24);
     screen_.print("Are these entries correct (Y/N)?");
-    Key key = tool_.keyboard.wait();
-    char answer = key.is_character() ? to_upper_ascii(std::string(1, static_cast<char>(key.ch)))[0] : 0;
+    const char answer = yes_no_answer(tool_.keyboard.wait());
     if (answer == 'Y') {
       try {
         add_to_area_work_file(tool_.fs, tool_.area_values, with_uploader);
@@ -215,12 +216,19 @@ std::optional<ToolNext> AddForm::confirm() {
   }
 }
 
-ToolNext AddForm::finish_adding() {
-  switch (append_area_work_file(tool_.fs, tool_.board_lock)) {
+std::optional<ToolNext> AddForm::finish_adding() {
+  AddingResult result;
+  try {
+    result = append_area_work_file(tool_.fs, tool_.board_lock);
+  } catch (const DosError& failure) {
+    draw();
+    show_failure(failure);
+    return std::nullopt;
+  }
+  switch (result) {
     case AddingResult::appended:
       break;
     case AddingResult::no_work_file:
-    case AddingResult::failed:
       tool_.notices.nothing_to_remove = true;
       break;
     case AddingResult::no_settings_part:
@@ -235,8 +243,8 @@ ToolNext AddForm::run() {
     Key key = tool_.keyboard.wait();
     std::optional<Field> next;
     if (key.is(SpecialKey::f1)) {
-      if (tool_.area_values.area_tag.empty()) return finish_adding();
-      if (auto leave = confirm()) return *leave;
+      std::optional<ToolNext> leave = tool_.area_values.area_tag.empty() ? finish_adding() : confirm();
+      if (leave) return *leave;
       continue;
     }
     if (key.is(kEnter)) {

@@ -297,16 +297,25 @@ TEST_F(AddFormTest, FinishingWithoutDromlexCfgKeepsTheEntries) {
   EXPECT_EQ(t.dir.read("AREACFG.CFG"), crlf({"KEPT", "1", "D:\\KEPT"}));
 }
 
-TEST_F(AddFormTest, ARefusedWriteLeavesBothFilesAsTheyWere) {
+TEST_F(AddFormTest, ARefusedWriteLeavesBothFilesAsTheyWereAndSaysWhy) {
   const std::string file = settings_part("N") + crlf({"OLD", "1", "D:\\OLD"});
   t.dir.write("DROMLEX.CFG", file);
   t.dir.write("AREACFG.CFG", crlf({"NEW", "2", "D:\\NEW"}));
   t.fs.refuse("DROMLEX.CFG");
   t.keyboard.press(Key::function(1));
-  EXPECT_EQ(add_areas(t.tool), ToolNext::menu);
-  EXPECT_TRUE(t.tool.notices.nothing_to_remove);
+  ASSERT_TRUE(runs_out());
+  EXPECT_EQ(last_shot().text(22, 1, 10), "Disk full ");
+  EXPECT_EQ(current_field_row(last_shot()), kTagRow);
+  EXPECT_EQ(t.beeps.beeps, 1);
+  EXPECT_FALSE(t.tool.notices.nothing_to_remove || t.tool.notices.create_first);
   EXPECT_EQ(t.dir.read("DROMLEX.CFG"), file);
   EXPECT_EQ(t.dir.read("AREACFG.CFG"), crlf({"NEW", "2", "D:\\NEW"}));
+
+  // Once the file can be written, F1 appends the waiting entries.
+  t.fs.refuse("");
+  t.keyboard.press(Key::function(1));
+  EXPECT_EQ(add_areas(t.tool), ToolNext::menu);
+  EXPECT_EQ(t.dir.read("DROMLEX.CFG"), file + crlf({"NEW", "2", "D:\\NEW"}));
 }
 
 TEST_F(AddFormTest, ARefusedWorkFileKeepsTheFormAndSaysWhy) {

@@ -1,5 +1,8 @@
 #include "config_tool/area_editor.h"
 
+#include <string>
+
+#include "common/text_case.h"
 #include "config_tool/area_adding.h"
 #include "config_tool/area_removal.h"
 
@@ -44,6 +47,12 @@ ToolNext run_area_editor(Tool& tool) {
         break;  // every other key is ignored
     }
   }
+}
+
+char yes_no_answer(const Key& key) {
+  if (!key.is_character()) return 0;
+  const char answer = to_upper_ascii(std::string(1, static_cast<char>(key.ch)))[0];
+  return answer == 'Y' || answer == 'N' ? answer : 0;
 }
 
 ToolNext ask_for_config_first(Tool& tool) {

@@ -12,6 +12,10 @@ namespace dromlex {
 // the main menu (settings_editor, area_list, dos_shell, quit).
 ToolNext run_area_editor(Tool& tool);
 
+// The answer that `key` gives to a Y/N question: 'Y' or 'N' for the letter
+// in either case, 0 for every other key.
+char yes_no_answer(const Key& key);
+
 // What the editor does when DROMLEX.CFG cannot be read where it needs the
 // file: one beep, the create-first notice, back to the main menu.
 ToolNext ask_for_config_first(Tool& tool);

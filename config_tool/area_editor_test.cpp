@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config_tool/area_testing.h"
+#include "config_tool/dromcfg.h"
 #include "config_tool/tool_testing.h"
 
 namespace dromlex {
@@ -65,6 +66,29 @@ TEST(AreaEditor, F9OpensTheAddFormAndF10TheRemoveDialogue) {
   t.keyboard.press(Key::function(10)).type("n");
   EXPECT_EQ(run_area_editor(t.tool), ToolNext::menu);
   EXPECT_EQ(t.keyboard.shots().back().text(6, 1, 25), "Delete this Entry (Y/N)? ");
+}
+
+// Through the whole program: the notice that the remove dialogue sets is
+// shown by the next menu only; an area added afterwards comes back to a
+// menu without it.
+TEST(AreaEditor, ItsNoticeIsShownByTheNextMenuOnly) {
+  TestTool t;
+  t.dir.write("DROMLEX.CFG", settings_part("N"));
+  t.keyboard.press(Key::function(2)).press(Key::function(10));
+  t.keyboard.press(Key::function(2)).press(Key::function(9)).press(Key::character(kEnter)).type("x");
+  t.keyboard.press(Key::character(kEnter)).press(Key::function(1)).type("y").press(Key::function(1));
+  t.keyboard.press(Key::function(4));
+  EXPECT_EQ(run_dromcfg(t.tool), 0);
+  std::vector<const Screen*> menus;
+  for (const Screen& shot : t.keyboard.shots()) {
+    if (shot.text(7, 35, 12) == " Main  Menu ") menus.push_back(&shot);
+  }
+  ASSERT_EQ(menus.size(), 3u);
+  EXPECT_EQ(menus[0]->text(20, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(menus[1]->text(20, 18, 44), "There were no area configurations to remove.");
+  EXPECT_EQ(foregrounds(*menus[1], 20, 18, 44), std::string(44, 'c'));
+  EXPECT_EQ(menus[2]->text(20, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(t.dir.read("DROMLEX.CFG"), settings_part("N") + crlf({"X", "", ""}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "config_tool/area_list_file.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "common/dos_error.h"
@@ -55,16 +57,12 @@ bool read_separator(TextReader& reader) {
 // may be short.
 std::vector<TextLines> read_entries(TextReader& reader, bool with_uploader) {
   const std::size_t entry_size = with_uploader ? 4 : 3;
+  const TextLines items = read_remaining_items(reader);
   std::vector<TextLines> entries;
-  while (!reader.at_end()) {
-    TextLines items;
-    try {
-      while (items.size() < entry_size && !reader.at_end()) items.push_back(reader.read_item());
-    } catch (const DosError&) {
-      // Only blanks were left after the last item.
-    }
-    if (items.empty()) break;
-    entries.push_back(std::move(items));
+  for (std::size_t first = 0; first < items.size(); first += entry_size) {
+    const std::size_t end = std::min(first + entry_size, items.size());
+    entries.emplace_back(items.begin() + static_cast<std::ptrdiff_t>(first),
+                         items.begin() + static_cast<std::ptrdiff_t>(end));
   }
   return entries;
 }
@@ -118,11 +116,7 @@ AddingResult append_area_work_file(FileSystem& fs, BoardLock* lock) {
   std::optional<TextLines> lines = lines_before_new_entries(fs);
   if (!lines) return AddingResult::no_settings_part;
   lines->insert(lines->end(), added.begin(), added.end());
-  try {
-    write_config_file(fs, *lines, {kAreaWorkFileName}, lock);
-  } catch (const DosError&) {
-    return AddingResult::failed;
-  }
+  write_config_file(fs, *lines, {kAreaWorkFileName}, lock);
   return AddingResult::appended;
 }
 

@@ -33,15 +33,15 @@ enum class AddingResult {
   no_settings_part,   // DROMLEX.CFG is missing, ends inside its settings part or
                       // has something else where the separator belongs; the
                       // entries wait in AREACFG.CFG for the settings editor's save
-  failed,             // writing failed; both files are as they were
 };
 
 // The end of the add dialogue: the items of AREACFG.CFG appended to the
 // area list of DROMLEX.CFG, one per line. A file that ends right after its
 // settings part gets its separator line first, and a last line without its
 // line end gets one. Only then is AREACFG.CFG deleted. DROMLEX.CFG is
-// written holding `lock` (when given); a board that a dromlex run holds is
-// a failure.
+// written holding `lock` (when given). Throws DosError when the write
+// fails (kBoardBusy when a dromlex run holds the board); both files are
+// then as they were.
 AddingResult append_area_work_file(FileSystem& fs, BoardLock* lock = nullptr);
 
 // The area list of DROMLEX.CFG as the remove dialogue works on it.

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/dos_error.h"
-#include "common/text_case.h"
 #include "config_tool/area_editor.h"
 #include "config_tool/area_list_file.h"
 
@@ -29,10 +28,8 @@ char ask_delete(Tool& tool) {
   tool.screen.set_colour(kQuestionColour, 0);
   tool.screen.print("Delete this Entry (Y/N)? ");
   for (;;) {
-    Key key = tool.keyboard.wait();
-    if (!key.is_character()) continue;
-    char answer = to_upper_ascii(std::string(1, static_cast<char>(key.ch)))[0];
-    if (answer == 'Y' || answer == 'N') {
+    const char answer = yes_no_answer(tool.keyboard.wait());
+    if (answer != 0) {
       tool.screen.set_colour(kAnswerColour, 0);
       tool.screen.print_line(std::string(1, answer));
       return answer;

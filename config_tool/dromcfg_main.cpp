@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
   Screen screen;
   std::string failure;
   int status = kExitFailure;
-  {
-    // The terminal's modes come back when this block ends, before any
+  try {
+    // The terminal's modes come back when this block is left, before any
     // message is written.
     Terminal terminal(screen);
     TerminalConsole console(screen, &terminal, true);
@@ -108,13 +108,12 @@ int main(int argc, char** argv) {
     tool.start_dir = fs->current_directory();
     tool.comspec = comspec ? comspec : "";
     tool.board_lock = &*lock;
-    try {
-      status = run_dromcfg(tool);
-    } catch (const std::exception& error) {
-      // A failed file operation outside every handling (its DOS
-      // description), or the end of the keyboard input.
-      failure = error.what();
-    }
+    status = run_dromcfg(tool);
+  } catch (const std::exception& error) {
+    // A failed file operation outside every handling (its DOS
+    // description), the end of the keyboard input, or a terminal that
+    // could not be taken.
+    failure = error.what();
   }
   if (!failure.empty()) std::cerr << "\r\ndromcfg: " << failure << "\n";
   return status;

@@ -6,7 +6,9 @@ namespace dromlex {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 1: entries kept their host directory (host_dir); 2: their DOS directory.
+constexpr int kSchemaVersion = 2;
+constexpr int kHostDirectoryVersion = 1;
 
 // Names are TEXT (ASCII, upper case); everything that may hold 8-bit bytes
 // is a BLOB, so that SQLite never treats it as UTF-8.
@@ -16,13 +18,13 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS files ("
     "  area INTEGER NOT NULL REFERENCES areas(number),"
     "  name TEXT NOT NULL,"
-    "  host_dir BLOB NOT NULL,"
+    "  dos_dir BLOB NOT NULL,"
     "  size INTEGER NOT NULL,"
     "  date INTEGER NOT NULL,"
     "  uploader BLOB NOT NULL,"
     "  description BLOB NOT NULL,"
     "  PRIMARY KEY (area, name)) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 2;";
 
 int schema_version(SqliteConnection& db) {
   SqliteStatement statement(db, "PRAGMA user_version");
@@ -43,9 +45,37 @@ FileBase::FileBase(const std::string& host_path, bool create, int busy_timeout_m
   create_schema_if_new();
 }
 
+FileBase::~FileBase() {
+  sqlite3_exec(db_.handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+}
+
+bool FileBase::holds_host_directories() { return schema_version(db_) == kHostDirectoryVersion; }
+
+void FileBase::migrate_directories(
+    const std::function<std::optional<std::string>(const std::string&)>& dos_dir_of) {
+  Transaction transaction(db_, true);
+  if (schema_version(db_) != kHostDirectoryVersion) return;  // another rafile did it
+  db_.execute("ALTER TABLE files RENAME COLUMN host_dir TO dos_dir");
+  std::vector<std::string> host_dirs;
+  {
+    SqliteStatement statement(db_, "SELECT DISTINCT dos_dir FROM files");
+    while (statement.step()) host_dirs.push_back(statement.column_bytes(0));
+  }
+  for (const std::string& host_dir : host_dirs) {
+    std::optional<std::string> dos_dir = dos_dir_of(host_dir);
+    if (!dos_dir) continue;
+    SqliteStatement(db_, "UPDATE files SET dos_dir = ?1 WHERE CAST(dos_dir AS BLOB) = ?2")
+        .bind_blob(1, *dos_dir)
+        .bind_blob(2, host_dir)
+        .run();
+  }
+  db_.execute("PRAGMA user_version = 2");
+  transaction.commit();
+}
+
 void FileBase::create_schema_if_new() {
   int version = schema_version(db_);
-  if (version == kSchemaVersion) return;
+  if (version == kSchemaVersion || version == kHostDirectoryVersion) return;
   if (version > kSchemaVersion) {
     throw FileBaseError("the file base was written by a newer rafile");
   }
@@ -82,7 +112,7 @@ std::vector<int> FileBase::areas() {
 
 std::vector<FileEntry> FileBase::entries(int area) {
   SqliteStatement statement(db_,
-                            "SELECT name, host_dir, size, date, uploader, description "
+                            "SELECT name, dos_dir, size, date, uploader, description "
                             "FROM files WHERE area = ?1 ORDER BY name");
   statement.bind(1, area);
   std::vector<FileEntry> found;
@@ -90,7 +120,7 @@ std::vector<FileEntry> FileBase::entries(int area) {
     FileEntry entry;
     entry.area = area;
     entry.name = statement.column_bytes(0);
-    entry.host_dir = statement.column_bytes(1);
+    entry.dos_dir = statement.column_bytes(1);
     entry.size = static_cast<std::uint64_t>(statement.column_int(2));
     entry.date = static_cast<std::time_t>(statement.column_int(3));
     entry.uploader = statement.column_bytes(4);
@@ -107,11 +137,11 @@ void FileBase::add_area(int area) {
 void FileBase::put(const FileEntry& entry) {
   SqliteStatement statement(db_,
                             "INSERT OR REPLACE INTO files "
-                            "(area, name, host_dir, size, date, uploader, description) "
+                            "(area, name, dos_dir, size, date, uploader, description) "
                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   statement.bind(1, entry.area)
       .bind_text(2, to_upper_ascii(entry.name))
-      .bind_blob(3, entry.host_dir)
+      .bind_blob(3, entry.dos_dir)
       .bind(4, static_cast<std::int64_t>(entry.size))
       .bind(5, static_cast<std::int64_t>(entry.date))
       .bind_blob(6, entry.uploader)

@@ -4,8 +4,9 @@
 // database while we write it, so the database runs in WAL mode: readers
 // never block the writer, and commits are not flushed to disk one by one
 // (synchronous=NORMAL: a crash may lose the last commits, never corrupt the
-// base), and closing does not checkpoint: FILEBASE.DB-wal and -shm stay
-// beside it and the log is folded back as it grows. A lock held by another
+// base). The log is folded back into FILEBASE.DB as it grows and when the
+// program closes the base, so that FILEBASE.DB alone, copied or backed up
+// after a run, holds everything. A lock held by another
 // writer is waited for up to the busy timeout, then FileBaseError says the
 // base is locked.
 //
@@ -14,6 +15,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,12 @@ namespace dromlex {
 struct FileEntry {
   int area = 0;
   std::string name;         // 8.3 DOS name, upper case; unique within its area
-  std::string host_dir;     // host directory the file lies in
+  // The DOS directory the file lies in ("C:\FILES\GAMES"), as the import
+  // named it: resolved through the drives of the run that uses it, so a
+  // copied or moved board deletes in its own tree. An entry of a base from
+  // before DOS directories were kept may hold a host directory that lies on
+  // no drive ("/..."): it names no DOS directory.
+  std::string dos_dir;
   std::uint64_t size = 0;   // bytes
   std::time_t date = 0;     // modification time, seconds since the epoch
   std::string uploader;     // empty when none was given
@@ -41,6 +49,21 @@ class FileBase {
   // created with an empty schema, otherwise a missing one is a
   // FileBaseError. Waits up to `busy_timeout_ms` for another writer's lock.
   FileBase(const std::string& host_path, bool create, int busy_timeout_ms = kDefaultBusyTimeoutMs);
+  // Folds the log back into FILEBASE.DB (waiting for readers up to the
+  // busy timeout); failures are ignored, the log then stays for later.
+  ~FileBase();
+  FileBase(const FileBase&) = delete;
+  FileBase& operator=(const FileBase&) = delete;
+
+  // True for a base written before entries kept their DOS directory: its
+  // entries hold host directories, and migrate_directories must run before
+  // anything else is read or written.
+  bool holds_host_directories();
+  // Turns the host directory of every entry into the DOS directory that
+  // `dos_dir_of` gives for it (the drives of the migrating run); one it
+  // gives none for is kept as it is. One transaction; afterwards the base
+  // holds DOS directories.
+  void migrate_directories(const std::function<std::optional<std::string>(const std::string&)>& dos_dir_of);
 
   // One change, or one consistent read. A write transaction takes the write
   // lock at once (waiting up to the busy timeout); commit() makes the change,

@@ -10,7 +10,7 @@ namespace dromlex {
 namespace {
 
 FileEntry entry(int area, std::string name, std::string description) {
-  return {area,       std::move(name), "/srv/files",          1234,
+  return {area,       std::move(name), "D:\\FILES",           1234,
           1700000000, "John Doe",      std::move(description)};
 }
 
@@ -39,7 +39,7 @@ TEST_F(FileBaseTest, KeepsEntriesAcrossOpensAndReplacesByNameWithoutCase) {
   EXPECT_EQ(files[0].name, "ALPHA.ARJ");
   EXPECT_EQ(files[1].name, "GAME.ZIP");
   EXPECT_EQ(files[1].description, "new");
-  EXPECT_EQ(files[1].host_dir, "/srv/files");
+  EXPECT_EQ(files[1].dos_dir, "D:\\FILES");
   EXPECT_EQ(files[1].size, 1234u);
   EXPECT_EQ(files[1].date, 1700000000);
   EXPECT_EQ(files[1].uploader, "John Doe");

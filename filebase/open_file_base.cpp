@@ -17,6 +17,9 @@ FileBase& OpenFileBase::get(FileSystem& fs, bool create, int busy_timeout_ms) {
   if (!base_ || identity != identity_ || host_path != path_ || busy_timeout_ms != busy_timeout_ms_) {
     base_.reset();
     base_ = std::make_unique<FileBase>(host_path, create, busy_timeout_ms);
+    if (base_->holds_host_directories()) {
+      base_->migrate_directories([&fs](const std::string& host_dir) { return fs.dos_path_of_host(host_dir); });
+    }
     path_ = host_path;
     identity_ = fs.status(FileBase::kFileName).identity;
     busy_timeout_ms_ = busy_timeout_ms;

@@ -1,5 +1,6 @@
 #include "filebase/rafile_command.h"
 
+#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -118,7 +119,6 @@ std::vector<FileEntry> Rafile::entries_beside(const std::string& list_name, int 
   } catch (const DosError& error) {
     throw BadInput("cannot read the import list " + list_name + ": " + error.what());
   }
-  std::string host_dir = call_.fs.host_directory_path(dos_dir);
   std::vector<FileEntry> entries;
   for (ImportLine& line : parse_import_list(contents)) {
     EntryStatus file;
@@ -126,7 +126,7 @@ std::vector<FileEntry> Rafile::entries_beside(const std::string& list_name, int 
     if (file.kind != EntryKind::file) {
       throw BadInput(to_upper_ascii(line.name) + " is not in the directory of the import list");
     }
-    entries.push_back({area, to_upper_ascii(line.name), host_dir, file.size, file.modified.tv_sec,
+    entries.push_back({area, to_upper_ascii(line.name), dos_dir, file.size, file.modified.tv_sec,
                        uploader, std::move(line.description)});
   }
   return entries;
@@ -162,11 +162,19 @@ void check_kill_name(const std::string& name) {
   if (!is_valid_dos_name(as_name)) throw BadInput(name + " is not a valid file name");
 }
 
+// True for "X:\..." : a DOS directory with its drive, which the drives of
+// this run resolve. A host directory left by an old base is none: read as a
+// path on the current drive, it could lead anywhere.
+bool is_dos_directory(const std::string& dir) {
+  return dir.size() >= 3 && std::isalpha(static_cast<unsigned char>(dir[0])) && dir[1] == ':' &&
+         dir[2] == '\\';
+}
+
 bool Rafile::delete_from_disk(const FileEntry& entry) {
-  // A directory on no drive holds nothing that DOS sees.
-  std::optional<std::string> dos_dir = call_.fs.dos_path_of_host(entry.host_dir);
-  if (!dos_dir) return true;
-  std::string name = dos_join(*dos_dir, entry.name);
+  // Only the entry's own name in the entry's own directory, as this run's
+  // drives resolve it: a valid DOS name reaches no other directory.
+  if (!is_dos_directory(entry.dos_dir) || !is_valid_dos_name(entry.name)) return true;
+  std::string name = dos_join(entry.dos_dir, entry.name);
   if (call_.fs.status(name).kind != EntryKind::file) return true;
   try {
     call_.fs.delete_file(name);
@@ -196,19 +204,27 @@ int Rafile::kill() {
   }
   if (matches.empty()) throw BadInput("no file " + pattern + " in area " + std::to_string(area));
 
-  int status = kRafileOk;
-  std::vector<std::string> removed;
-  for (const FileEntry& entry : matches) {
-    if (!delete_from_disk(entry)) {
-      status = kRafileBadInput;
-      continue;
-    }
-    base.remove(area, entry.name);
-    removed.push_back(entry.name);
-  }
+  // The entries' removal is committed before their files are deleted: a
+  // program killed in between leaves a file without an entry (which an
+  // import brings back), never an entry whose file is gone. A file that
+  // cannot be deleted gets its entry back.
+  for (const FileEntry& entry : matches) base.remove(area, entry.name);
   transaction.commit();
-  for (const std::string& name : removed)
-    say(name + " removed from area " + std::to_string(area) + ".");
+  int status = kRafileOk;
+  std::vector<FileEntry> kept;
+  for (const FileEntry& entry : matches) {
+    if (delete_from_disk(entry)) {
+      say(entry.name + " removed from area " + std::to_string(area) + ".");
+    } else {
+      kept.push_back(entry);
+      status = kRafileBadInput;
+    }
+  }
+  if (!kept.empty()) {
+    FileBase::Transaction restoring = base.begin();
+    for (const FileEntry& entry : kept) base.put(entry);
+    restoring.commit();
+  }
   return status;
 }
 

@@ -9,7 +9,10 @@
 //                                      entry of the same name is replaced
 //   rafile kill NAME AREA              removes the files matching NAME (a DOS
 //                                      name or wildcard pattern) from area
-//                                      AREA and from disk
+//                                      AREA and, once that is committed,
+//                                      from the directory each was imported
+//                                      from (a DOS directory, resolved
+//                                      through this run's drives)
 //   rafile list [AREA]                 prints the file base (one area or all)
 //                                      in the FILES.BBS layout
 //   rafile --help                      prints the usage

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/faulty_file_system.h"
 #include "filebase/file_base.h"
 #include "filebase/rafile_testing.h"
+#include "filebase/sqlite_statement.h"
 
 namespace dromlex {
 namespace {
@@ -44,7 +46,7 @@ TEST_F(RafileCommandTest, ImportsTheProcessorsListWithTheUploader) {
   std::vector<FileEntry> files = entries(12);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].name, "GAME.ZIP");
-  EXPECT_EQ(files[0].host_dir, board_.host("FILES/GAMES"));
+  EXPECT_EQ(files[0].dos_dir, "C:\\FILES\\GAMES");
   EXPECT_EQ(files[0].size, 10u);
   EXPECT_EQ(files[0].date, 1500000000);
   EXPECT_EQ(files[0].uploader, "John Doe");
@@ -136,6 +138,51 @@ TEST_F(RafileCommandTest, KillsTheEntryOfAFileAlreadyGoneFromDisk) {
   std::remove(board_.host("FILES/GAMES/TOOL.ARJ").c_str());
   EXPECT_EQ(board_.run("rafile kill TOOL.ARJ 12").status, 0);
   EXPECT_EQ(entries(12).size(), 4u);
+}
+
+// A file base written before entries kept their DOS directory: its host
+// directories become DOS ones through the drives of the first rafile that
+// opens it, and kill deletes in the area directory as before.
+TEST_F(RafileCommandTest, AnOlderBaseWithHostDirectoriesIsMigrated) {
+  board_.write("FILES/GAMES/GAME.ZIP", "game");
+  {
+    SqliteConnection old(board_.base_path(), true, 1000);
+    old.execute(
+        "CREATE TABLE areas (number INTEGER PRIMARY KEY);"
+        "CREATE TABLE files (area INTEGER NOT NULL REFERENCES areas(number), name TEXT NOT NULL,"
+        " host_dir BLOB NOT NULL, size INTEGER NOT NULL, date INTEGER NOT NULL, uploader BLOB NOT NULL,"
+        " description BLOB NOT NULL, PRIMARY KEY (area, name)) WITHOUT ROWID;"
+        "PRAGMA user_version = 1; INSERT INTO areas VALUES (12);");
+    const std::string insert = "INSERT INTO files VALUES (12, 'GAME.ZIP', '" + board_.host("FILES/GAMES") +
+                               "', 4, 0, '', 'Old game'), (12, 'LOST.ZIP', '/nowhere/on/no/drive', 1, 0, '', 'Lost')";
+    old.execute(insert.c_str());
+  }
+  EXPECT_EQ(board_.list(), "; Area 12\r\nGAME.ZIP     Old game\r\nLOST.ZIP     Lost\r\n");
+  std::vector<FileEntry> files = entries(12);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].dos_dir, "C:\\FILES\\GAMES");
+  EXPECT_EQ(files[1].dos_dir, "/nowhere/on/no/drive");  // on no drive: names no DOS directory
+  EXPECT_EQ(board_.run("rafile kill GAME.ZIP 12").status, 0);
+  EXPECT_FALSE(board_.exists("FILES/GAMES/GAME.ZIP"));
+  EXPECT_EQ(board_.run("rafile kill LOST.ZIP 12").status, 0);
+  EXPECT_EQ(board_.list(), "; Area 12\r\n");
+}
+
+// The entries go first, so that a kill in between never leaves an entry
+// without its file; a file that then cannot be deleted gets its entry back.
+TEST_F(RafileCommandTest, AFileThatCannotBeDeletedKeepsItsEntry) {
+  fill_base();
+  FaultyFileSystem refusing(board_.fs());
+  refusing.fail(Fault().of(FileOperation::delete_file).named("NODELIST.130").with(kAccessDenied));
+  RafileResult result = board_.run_on(refusing, "rafile kill NODELIST.* 12");
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(result.output, "NODELIST.123 removed from area 12.\r\n");
+  EXPECT_NE(result.error_output.find("NODELIST.130: Access denied; its entry stays in the file base"),
+            std::string::npos)
+      << result.error_output;
+  EXPECT_TRUE(board_.exists("FILES/GAMES/nodelist.130"));
+  EXPECT_EQ(board_.run("rafile list 12").output,
+            "GAME.ZIP     A game\r\nNODEDIFF.123 Diff 123\r\nNODELIST.130 List 130\r\nTOOL.ARJ     A tool\r\n");
 }
 
 TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {

@@ -27,7 +27,11 @@ class RafileBoard {
   }
 
   RafileResult run(const std::string& command_line, RafileOptions options = {}) {
-    InProcessCall call{split(command_line), fs_, {}, {}, {}};
+    return run_on(fs_, command_line, options);
+  }
+  // The same through `fs` (a double wrapping fs()).
+  RafileResult run_on(FileSystem& fs, const std::string& command_line, RafileOptions options = {}) {
+    InProcessCall call{split(command_line), fs, {}, {}, {}};
     RafileResult result;
     result.status = run_rafile(call, open_, options);
     result.output = call.output;
@@ -41,6 +45,7 @@ class RafileBoard {
     dir_.set_date(relative, date);
   }
   bool exists(const std::string& relative) const { return dir_.exists(relative); }
+  DosFileSystem& fs() { return fs_; }
   std::string host(const std::string& relative) const { return dir_.file(relative); }
   std::string base_path() const { return dir_.file("BBS/FILEBASE.DB"); }
   std::string list() { return run("rafile list").output; }

@@ -116,7 +116,7 @@ TEST_F(InjectedFailureTest, DiskFullInTheLog) {
 TEST_F(InjectedFailureTest, AccessDeniedToACaptureFile) {
   settings_.file_mode = "COPY";
   EXPECT_EQ(run([](FaultyFileSystem& faults) {
-              faults.fail(Fault().of(FileOperation::host_path).named("QUIET.CAP").with(kAccessDenied));
+              faults.fail(Fault().of(FileOperation::open_for_writing).named("QUIET.CAP").with(kAccessDenied));
             }),
             kExitCompleted);
   EXPECT_TRUE(logged("hh:mm:ss  ?? Could not copy HUGE.ZIP to C:\\FILES\\GAMES; HUGE.ZIP and B1      .TIC "

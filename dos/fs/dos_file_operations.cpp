@@ -40,10 +40,29 @@ bool rename_without_replacing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+void DosFileSystem::write_out_named(std::string_view name) {
+  std::optional<Split> parts;
+  {
+    Inside inside(*this);
+    parts = split(name);
+  }
+  if (parts) write_out(parts->host_dir, parts->name);
+}
+
 EntryStatus DosFileSystem::status(std::string_view name) {
   Inside inside(*this);
   std::optional<Split> parts = split(name);
   if (!parts) return {};
+  if (std::shared_ptr<HeldFile> held = held_file(parts->host_dir, parts->name)) {
+    EntryStatus status;
+    status.kind = EntryKind::file;
+    status.size = held->bytes.size();
+    status.modified = held->modified;
+    status.changed = held->modified;
+    status.identity = {0, held->serial};
+    status.permissions = 0644;
+    return status;
+  }
   std::string path = parts->host_dir;
   HostKind kind = HostKind::directory;
   if (!parts->name.empty()) {
@@ -78,10 +97,25 @@ std::vector<ListedEntry> DosFileSystem::list(std::string_view dos_pattern) {
 
 std::unique_ptr<FileReader> DosFileSystem::open_for_reading(std::string_view name) {
   Inside inside(*this);
+  if (std::optional<Split> parts = split(name)) {
+    if (std::shared_ptr<HeldFile> held = held_file(parts->host_dir, parts->name)) {
+      return HeldFiles::open_reader(std::move(held));
+    }
+  }
   return open_host_reader(path_to_read(name));
 }
 
+std::unique_ptr<FileWriter> DosFileSystem::held_writer_for(std::string_view name, bool empty) {
+  std::optional<Split> parts;
+  {
+    Inside inside(*this);
+    parts = split(name);
+  }
+  return parts ? held_writer(parts->host_dir, parts->name, empty) : nullptr;
+}
+
 std::unique_ptr<FileWriter> DosFileSystem::open_for_writing(std::string_view name) {
+  if (std::unique_ptr<FileWriter> held = held_writer_for(name, true)) return held;
   bool existed = false;
   std::string path = writable_path(name, &existed);
   std::unique_ptr<FileWriter> writer = open_host_writer(path, false);
@@ -90,6 +124,7 @@ std::unique_ptr<FileWriter> DosFileSystem::open_for_writing(std::string_view nam
 }
 
 std::unique_ptr<FileWriter> DosFileSystem::open_for_appending(std::string_view name) {
+  if (std::unique_ptr<FileWriter> held = held_writer_for(name, false)) return held;
   bool existed = false;
   std::string path = writable_path(name, &existed);
   std::unique_ptr<FileWriter> writer = open_host_writer(path, true);
@@ -133,6 +168,8 @@ std::string DosFileSystem::path_to_create(std::string_view name) const {
 }
 
 void DosFileSystem::rename(std::string_view from, std::string_view to) {
+  write_out_named(from);
+  write_out_named(to);
   Changing changing(*this);
   std::string source = path_to_read(from);
   std::string target = path_to_create(to);
@@ -142,6 +179,8 @@ void DosFileSystem::rename(std::string_view from, std::string_view to) {
 }
 
 void DosFileSystem::replace(std::string_view from, std::string_view to) {
+  write_out_named(from);
+  write_out_named(to);
   Changing changing(*this);
   std::string source = path_to_read(from);
   std::string target = path_to_write(to);
@@ -149,12 +188,18 @@ void DosFileSystem::replace(std::string_view from, std::string_view to) {
 }
 
 void DosFileSystem::delete_file(std::string_view name) {
+  {
+    Inside inside(*this);
+    std::optional<Split> parts = split(name);
+    if (parts && held_->erase(parts->host_dir, to_upper_ascii(parts->name))) return;
+  }
   Changing changing(*this);
   std::string path = path_to_read(name);
   if (unlink(path.c_str()) != 0) throw DosError(describe_errno(errno));
 }
 
 void DosFileSystem::make_directory(std::string_view name) {
+  write_out_named(name);
   Changing changing(*this);
   std::string path = path_to_create(name);
   if (mkdir(path.c_str(), 0777) != 0) throw DosError(describe_errno(errno));
@@ -168,6 +213,8 @@ void DosFileSystem::remove_directory(std::string_view name) {
   if (!entry || entry->kind != HostKind::directory) throw DosError(kPathNotFound);
   std::string dos_path = absolute(name);
   if (dos_path == current_directory(dos_path[0])) throw DosError(kAccessDenied);
+  // What it holds in memory is in it: on the disk, it keeps it from going.
+  held_->write_all_to_disk(host_join(parts->host_dir, entry->name));
   if (rmdir(host_join(parts->host_dir, entry->name).c_str()) != 0) {
     throw DosError(errno == ENOENT ? kPathNotFound : kAccessDenied);
   }

@@ -52,7 +52,7 @@ std::optional<DosFileSystem::HostName> DosFileSystem::find_host_name(const std::
   if (!is_valid_dos_name(name)) return std::nullopt;
   std::string wanted = to_upper_ascii(name);
   if (index_) index_->refresh();
-  if (const DirectoryIndex::NamesByUpper* names = index_ ? index_->trusted_names(dir) : nullptr) {
+  if (const DirectoryIndex::Names* names = index_ ? index_->trusted_names(dir) : nullptr) {
     return indexed_host_name(dir, *names, name, wanted);
   }
   std::vector<std::string> spellings{std::string(name)};
@@ -76,12 +76,12 @@ std::optional<DosFileSystem::HostName> DosFileSystem::find_host_name(const std::
 }
 
 std::optional<DosFileSystem::HostName> DosFileSystem::indexed_host_name(
-    const std::string& dir, const DirectoryIndex::NamesByUpper& names, std::string_view name,
+    const std::string& dir, const DirectoryIndex::Names& names, std::string_view name,
     const std::string& wanted) const {
   std::optional<std::string> found;
-  auto [first, last] = names.equal_range(wanted);
+  auto [first, last] = names.equal_range(DirectoryIndex::Spelling(wanted));
   for (auto it = first; it != last; ++it) {
-    const std::string& spelling = it->second.name;
+    std::string_view spelling = it->name();
     if (spelling == name) {
       found = spelling;
       break;
@@ -260,6 +260,7 @@ std::optional<std::string> DosFileSystem::host_file(std::string_view dos_path) c
   HandOut handout(*this);
   std::optional<Split> parts = split(dos_path);
   if (!parts) return std::nullopt;
+  write_out(parts->host_dir, parts->name);
   return regular_file(parts->host_dir, parts->name);
 }
 
@@ -278,6 +279,7 @@ std::optional<DosFileSystem::Split> DosFileSystem::split(std::string_view dos_pa
 std::optional<std::string> DosFileSystem::find_entry(const std::string& host_dir,
                                                      std::string_view name) const {
   HandOut handout(*this);
+  write_out(host_dir, name);
   std::optional<HostName> entry = find_host_name(host_dir, name);
   if (!entry) return std::nullopt;
   return host_join(host_dir, entry->name);
@@ -308,6 +310,22 @@ std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_di
     }
     closedir(stream);
   }
+  if (const auto* held = held_->in_directory(host_dir)) {
+    std::string fcb_pattern = to_fcb_form(pattern);
+    std::vector<std::string> matching;
+    for (const auto& [name, file] : *held) {
+      if (matches_fcb_pattern(to_fcb_form(name), fcb_pattern)) matching.push_back(name);
+    }
+    for (const std::string& name : matching) {
+      if (inside_ == 0) {
+        // Host paths leave: the file goes to the disk and is listed there.
+        write_out(host_dir, name);
+        host_names.emplace(name, name);
+      } else {
+        host_names.erase(name);
+      }
+    }
+  }
   std::vector<Entry> entries;
   for (const auto& [name, host_name] : host_names) {
     Entry entry{name, host_join(host_dir, host_name)};
@@ -318,6 +336,18 @@ std::vector<DosFileSystem::Entry> DosFileSystem::list(const std::string& host_di
     entry.size = entry.is_directory ? 0 : static_cast<std::uint64_t>(st.st_size);
     entry.modified = st.st_mtime;
     entries.push_back(std::move(entry));
+  }
+  if (const auto* held = inside_ != 0 ? held_->in_directory(host_dir) : nullptr) {
+    std::string fcb_pattern = to_fcb_form(pattern);
+    for (const auto& [name, file] : *held) {
+      if (!matches_fcb_pattern(to_fcb_form(name), fcb_pattern)) continue;
+      Entry entry{name, host_join(host_dir, name)};
+      entry.size = file->bytes.size();
+      entry.modified = file->modified.tv_sec;
+      entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
   }
   return entries;
 }
@@ -339,6 +369,53 @@ std::string DosFileSystem::host_root(char letter) const {
   return drive(letter).root;
 }
 
+DosFileSystem::~DosFileSystem() {
+  if (!held_) return;  // moved from
+  try {
+    held_->write_all_to_disk();
+  } catch (const DosError&) {
+    // Nothing is left to tell; the files that could be written are.
+  }
+}
+
+void DosFileSystem::hold_in_memory(std::vector<std::string> names, std::vector<std::string> extensions) {
+  held_->hold_names(std::move(names), std::move(extensions));
+}
+
+void DosFileSystem::write_held_files() {
+  if (held_->empty()) return;
+  changed();
+  held_->write_all_to_disk();
+}
+
+std::shared_ptr<HeldFile> DosFileSystem::held_file(const std::string& dir, std::string_view name) const {
+  if (held_->empty()) return nullptr;
+  return held_->find(dir, to_upper_ascii(drop_blanks_before_dot(name)));
+}
+
+void DosFileSystem::write_out(const std::string& dir, std::string_view name) const {
+  if (!held_file(dir, name)) return;
+  held_->write_to_disk(dir, to_upper_ascii(drop_blanks_before_dot(name)));
+  changed();
+}
+
+std::unique_ptr<FileWriter> DosFileSystem::held_writer(const std::string& dir, std::string_view name,
+                                                       bool empty) {
+  std::shared_ptr<HeldFile> file = held_file(dir, name);
+  if (!file) {
+    std::string upper = to_upper_ascii(drop_blanks_before_dot(name));
+    // Held only where the disk has no entry of that name: a file already
+    // there is written on the disk, as it always was.
+    if (!is_valid_dos_name(upper) || !held_->holds_name(upper) || find_host_name(dir, name)) {
+      return nullptr;
+    }
+    file = held_->create(dir, upper);
+  } else if (empty) {
+    file->bytes.clear();
+  }
+  return held_->open_writer(std::move(file));
+}
+
 void DosFileSystem::handed_out() const {
   if (index_ && inside_ == 0) index_->note_change();
 }
@@ -357,6 +434,7 @@ std::string DosFileSystem::path_to_read(std::string_view name) {
   HandOut handout(*this);
   std::optional<Split> parts = split(name);
   if (!parts) throw DosError(kPathNotFound);
+  if (inside_ == 0) write_out(parts->host_dir, parts->name);
   std::optional<std::string> path = regular_file(parts->host_dir, parts->name);
   if (!path) throw DosError(kFileNotFound);
   return *path;
@@ -369,10 +447,15 @@ std::string DosFileSystem::path_to_write(std::string_view name) {
 }
 
 std::string DosFileSystem::writable_path(std::string_view name, bool* existed) {
-  Inside inside(*this);
-  std::optional<Split> parts = split(name);
+  std::optional<Split> parts;
+  {
+    Inside inside(*this);
+    parts = split(name);
+  }
   if (!parts) throw DosError(kPathNotFound);
   if (!is_valid_dos_name(parts->name)) throw DosError(kAccessDenied);
+  write_out(parts->host_dir, parts->name);
+  Inside inside(*this);
   std::optional<HostName> entry = find_host_name(parts->host_dir, parts->name);
   *existed = entry.has_value();
   if (!entry) return host_join(parts->host_dir, to_upper_ascii(parts->name));

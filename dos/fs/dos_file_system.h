@@ -24,6 +24,7 @@
 #include "common/dos_error.h"  // describe_errno
 #include "common/file_system.h"
 #include "dos/fs/directory_index.h"
+#include "dos/fs/held_files.h"
 #include "dos/fs/host_entry.h"
 
 namespace dromlex {
@@ -43,6 +44,23 @@ class DosFileSystem : public FileSystem {
   // longest root winning). Throws DosError with a clear message when the
   // working directory lies on no mapped drive.
   static DosFileSystem from_environment(DirectoryIndex* index = nullptr);
+
+  // Files of one step still held in memory are written to the disk.
+  ~DosFileSystem() override;
+  DosFileSystem(DosFileSystem&&) = default;
+  DosFileSystem& operator=(DosFileSystem&&) = default;
+
+  // Files created from now on under one of `names` (upper case) or with one
+  // of `extensions` are held in memory while they exist: the scratch files
+  // a program creates, reads and deletes within one step. Every operation
+  // of the file seam sees them as files on the disk; a host path handed out
+  // for one (and a listing of host paths that takes one in) first writes it
+  // to the disk, and so does write_held_files for all of them.
+  void hold_in_memory(std::vector<std::string> names, std::vector<std::string> extensions);
+  // Writes every held file to the disk, as it must be before a host program
+  // starts: the program sees the disk as DOS would have left it. Failures
+  // leave a file held; the first is thrown as DosError.
+  void write_held_files();
 
   // Makes the host directory `host_dir` the current drive and directory.
   // False (nothing changed) when it lies on no mapped drive.
@@ -157,7 +175,7 @@ class DosFileSystem : public FileSystem {
   // index, so a large directory is not read for every new file).
   std::optional<HostName> find_host_name(const std::string& dir, std::string_view name) const;
   std::optional<HostName> indexed_host_name(const std::string& dir,
-                                            const DirectoryIndex::NamesByUpper& names,
+                                            const DirectoryIndex::Names& names,
                                             std::string_view name, const std::string& wanted) const;
   // walk_directories answered by the directory index, when it trusts every
   // directory on the way; nullopt when the host must be asked.
@@ -214,7 +232,19 @@ class DosFileSystem : public FileSystem {
   // path_to_write; `existed` tells whether the entry was there.
   std::string writable_path(std::string_view name, bool* existed);
 
+  // The held file `name` (as typed) in the host directory `dir`, or nullptr.
+  std::shared_ptr<HeldFile> held_file(const std::string& dir, std::string_view name) const;
+  // Writes the held file `name` in `dir` to the disk, if there is one.
+  void write_out(const std::string& dir, std::string_view name) const;
+  // A writer of a held file for `name` in `dir` when it is one to hold (or
+  // is held), else nullptr. `empty` empties it ("open for writing").
+  std::unique_ptr<FileWriter> held_writer(const std::string& dir, std::string_view name, bool empty);
+  std::unique_ptr<FileWriter> held_writer_for(std::string_view name, bool empty);
+  // write_out for the DOS path `name`.
+  void write_out_named(std::string_view name);
+
   DirectoryIndex* index_;
+  std::shared_ptr<HeldFiles> held_ = std::make_shared<HeldFiles>();
   mutable int inside_ = 0;
   std::map<char, Drive> drives_;
   char current_drive_ = 'C';

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "common/dos_error.h"
 #include "dos/fs/host_entry.h"
+#include "dos/fs/replacement_file.h"
+#include "dos/fs/temporary_names.h"
 
 namespace dromlex {
 namespace {
@@ -50,45 +52,35 @@ int copy_through_buffer(int in, int out) {
   }
 }
 
-// A name in `dir` that no DOS listing shows and no other run of this
-// program picks at the same moment.
-std::string temporary_name(const std::string& dir, const char* kind) {
-  static std::atomic<unsigned> counter{0};
-  char name[64];
-  std::snprintf(name, sizeof name, ".%s-%ld-%u", kind, static_cast<long>(getpid()), counter++);
-  return host_join(dir, name);
-}
-
 }  // namespace
 
 void copy_host_file(const std::string& from, const std::string& to_dir, const std::string& to) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw DosError(describe_errno(errno));
-  std::string temp = host_join(to_dir, ".copy-XXXXXX");
-  int out = mkostemp(temp.data(), O_CLOEXEC);
-  if (out < 0) {
-    int err = errno;
+  std::optional<ReplacementFile> out;
+  try {
+    out.emplace(to_dir);
+  } catch (const DosError&) {
     close(in);
-    throw DosError(describe_errno(err));
+    throw;
   }
-  int err = copy_in_kernel(in, out);
-  if (err == 0) err = copy_through_buffer(in, out);
+  int err = copy_in_kernel(in, out->fd());
+  if (err == 0) err = copy_through_buffer(in, out->fd());
   struct stat st{};
   if (err == 0 && fstat(in, &st) == 0) {
-    fchmod(out, st.st_mode & 0777);
+    fchmod(out->fd(), st.st_mode & 0777);
     timespec times[2] = {st.st_atim, st.st_mtim};
-    futimens(out, times);
+    futimens(out->fd(), times);
   }
   close(in);
-  if (close(out) != 0 && err == 0) err = errno;
-  if (err == 0 && rename(temp.c_str(), to.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    throw DosError(describe_errno(err));
-  }
+  if (err != 0) throw DosError(describe_errno(err));  // out removes the copy
+  out->commit(to);
 }
 
 bool link_host_file(const std::string& from, const std::string& to_dir, const std::string& to) {
+  remove_stale_temporaries(to_dir);
+  if (link(from.c_str(), to.c_str()) == 0) return true;  // a new name: nothing to replace
+  if (errno != EEXIST) return false;
   std::string temp;
   for (int attempt = 0;; ++attempt) {
     temp = temporary_name(to_dir, "link");

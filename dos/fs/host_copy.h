@@ -1,8 +1,9 @@
 #pragma once
 // Copies and second names of host files that never leave a target half
-// written: the new content is complete under a temporary name beside the
-// target (a name no DOS listing shows) before it takes the target's place
-// in one rename, so an existing target stays as it was when anything fails.
+// written: the new content is complete beside the target (an unnamed file,
+// see replacement_file.h, or a name no DOS listing shows) before it takes
+// the target's place in one step, so an existing target stays as it was
+// when anything fails.
 
 #include <string>
 

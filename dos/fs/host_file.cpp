@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "common/dos_error.h"
 #include "dos/fs/host_entry.h"
+#include "dos/fs/replacement_file.h"
 
 namespace dromlex {
 namespace {
@@ -74,47 +76,34 @@ class HostWriter : public FileWriter {
 
 class ReplacementWriter : public FileWriter {
  public:
-  ReplacementWriter(int fd, std::string temp, std::string target, std::optional<EntryStatus> keep)
-      : fd_(fd), temp_(std::move(temp)), target_(std::move(target)), keep_(std::move(keep)) {}
-  ~ReplacementWriter() override { abandon(); }
-  ReplacementWriter(const ReplacementWriter&) = delete;
-  ReplacementWriter& operator=(const ReplacementWriter&) = delete;
+  ReplacementWriter(std::unique_ptr<ReplacementFile> file, std::string target,
+                    std::optional<EntryStatus> keep)
+      : file_(std::move(file)), target_(std::move(target)), keep_(std::move(keep)) {}
 
   void write(std::string_view bytes) override {
-    if (fd_ < 0) throw DosError(kAccessDenied);
+    if (!file_) throw DosError(kAccessDenied);
     try {
-      write_all(fd_, bytes);
+      write_all(file_->fd(), bytes);
     } catch (const DosError&) {
-      abandon();
+      file_.reset();  // the old file stays as it was
       throw;
     }
   }
 
   void close() override {
-    if (fd_ < 0) return;
+    if (!file_) return;
     if (keep_) {
-      fchmod(fd_, keep_->permissions & 0777);
+      fchmod(file_->fd(), keep_->permissions & 0777);
       timespec times[2] = {keep_->modified, keep_->modified};
       times[0].tv_nsec = UTIME_OMIT;
-      futimens(fd_, times);
+      futimens(file_->fd(), times);
     }
-    int err = ::close(std::exchange(fd_, -1)) != 0 && errno != EINTR ? errno : 0;
-    if (err == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
-    if (err != 0) {
-      ::unlink(temp_.c_str());
-      throw DosError(describe_errno(err));
-    }
+    std::unique_ptr<ReplacementFile> file = std::move(file_);
+    file->commit(target_);
   }
 
  private:
-  void abandon() noexcept {
-    if (fd_ < 0) return;
-    ::close(std::exchange(fd_, -1));
-    ::unlink(temp_.c_str());
-  }
-
-  int fd_;
-  std::string temp_;
+  std::unique_ptr<ReplacementFile> file_;  // null once closed or abandoned
   std::string target_;
   std::optional<EntryStatus> keep_;
 };
@@ -146,9 +135,7 @@ std::unique_ptr<FileWriter> open_host_writer(const std::string& path, bool appen
 
 std::unique_ptr<FileWriter> open_host_replacement(const std::string& dir, const std::string& target,
                                                   const EntryStatus* keep) {
-  std::string temp = host_join(dir, ".copy-XXXXXX");
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) throw DosError(describe_errno(errno));
+  auto file = std::make_unique<ReplacementFile>(dir);
   if (!keep) {
     // The new version keeps the old one's permissions; a new file gets
     // those of any file created here.
@@ -161,9 +148,9 @@ std::unique_ptr<FileWriter> open_host_replacement(const std::string& dir, const 
       umask(mask);
       mode = 0666 & ~mask;
     }
-    fchmod(fd, mode);
+    fchmod(file->fd(), mode);
   }
-  return std::make_unique<ReplacementWriter>(fd, std::move(temp), target,
+  return std::make_unique<ReplacementWriter>(std::move(file), target,
                                              keep ? std::optional<EntryStatus>(*keep) : std::nullopt);
 }
 

@@ -56,6 +56,31 @@ int open_output(FileSystem& fs, Console& console, const std::string& name, bool 
   return -1;
 }
 
+// The redirection file of a built-in command, through the file seam (so
+// that a file of one step may stay in memory); nullptr (after the message)
+// when it cannot be created.
+std::unique_ptr<FileWriter> open_output_writer(FileSystem& files, Console& console,
+                                               const std::string& name, bool append) {
+  try {
+    if (!name.empty()) return append ? files.open_for_appending(name) : files.open_for_writing(name);
+  } catch (const DosError&) {
+  }
+  write_line(console, "File creation error");
+  return nullptr;
+}
+
+// Whether `command` runs in the interpreter itself, writing its output
+// only through CommandOutput::write: a drive change, ECHO, REM or a
+// built-in file command (not IF, which may start a program).
+bool runs_in_interpreter(std::string_view command) {
+  char drive = 0;
+  if (is_drive_change(command, drive)) return true;
+  CommandWord word = split_command_word(command);
+  if (word.word.empty()) return true;
+  BuiltinWord builtin = builtin_word(word.word);
+  return find_file_command(builtin.name) || builtin.name == "ECHO" || builtin.name == "REM";
+}
+
 // Opens the file a "<" names; -1 (after the message) when it is not there.
 int open_input(FileSystem& fs, Console& console, const std::string& name) {
   try {
@@ -188,9 +213,14 @@ bool CommandInterpreter::run_line(std::string_view line, CommandInput& input, Co
 bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, CommandOutput& output) {
   Redirected redirected = cut_redirections(stage);
   OwnedFd in_file, out_file;
+  std::unique_ptr<FileWriter> out_writer;
   CommandInput stage_input = input;
   CommandOutput stage_output = output;
-  if (redirected.output) {
+  if (redirected.output && runs_in_interpreter(redirected.command)) {
+    out_writer = open_output_writer(files_, *console_, *redirected.output, redirected.append);
+    if (!out_writer) return false;
+    stage_output = CommandOutput::to_writer(*out_writer);
+  } else if (redirected.output) {
     out_file = OwnedFd(open_output(files_, *console_, *redirected.output, redirected.append));
     if (out_file.get() < 0) return false;
     stage_output = CommandOutput::to_fd(out_file.get());
@@ -201,7 +231,9 @@ bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, 
     stage_input = CommandInput::from_fd(in_file.get());
   }
   try {
-    return run_statement(redirected.command, stage_input, stage_output);
+    bool result = run_statement(redirected.command, stage_input, stage_output);
+    if (out_writer) out_writer->close();
+    return result;
   } catch (const DosError& failure) {
     write_line(*console_, failure.what());
     return true;
@@ -279,6 +311,16 @@ bool CommandInterpreter::run_outside(const std::string& word, std::string_view t
   if (found->kind == ProgramLocation::Kind::batch) {
     args.insert(args.begin(), word);
     return run_batch(found->host_path, std::move(args), input, output);
+  }
+  if (found->kind == ProgramLocation::Kind::adapter ||
+      !in_process_program(found->name, found->host_path)) {
+    // A host program is about to start: it sees the disk as DOS would have
+    // left it. A held file the disk refuses stays held (DOS would not have
+    // had it either).
+    try {
+      fs_.write_held_files();
+    } catch (const DosError&) {
+    }
   }
   if (found->kind == ProgramLocation::Kind::adapter) {
     AdapterCall call{args, fs_, found->named_dir, ""};

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/dos_error.h"
+
 namespace dromlex {
 
 OwnedFd& OwnedFd::operator=(OwnedFd&& other) noexcept {
@@ -74,6 +76,14 @@ std::string CommandInput::read_all() {
 void CommandOutput::write(std::string_view text) {
   if (console_) {
     console_->write(text);
+    return;
+  }
+  if (writer_) {
+    try {
+      writer_->write(text);
+    } catch (const DosError&) {
+      // Ignored, as on a file descriptor below.
+    }
     return;
   }
   while (!text.empty()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_system.h"
 #include "common/program_output.h"
 
 namespace dromlex {
@@ -62,6 +63,9 @@ class CommandOutput {
   static CommandOutput to_console(Console& console) { return CommandOutput(&console, -1); }
   // A file written at its current position; the caller keeps `fd` open.
   static CommandOutput to_fd(int fd) { return CommandOutput(nullptr, fd); }
+  // A file written through the file seam (a redirection of a built-in
+  // command); the caller keeps `writer` open. It has no descriptor.
+  static CommandOutput to_writer(FileWriter& writer) { return CommandOutput(nullptr, -1, &writer); }
 
   // Writes `text` unchanged. A failed write to a file is ignored, as DOS
   // commands ignored a full disk on redirected output.
@@ -73,9 +77,11 @@ class CommandOutput {
   int fd() const { return fd_; }
 
  private:
-  CommandOutput(Console* console, int fd) : console_(console), fd_(fd) {}
+  CommandOutput(Console* console, int fd, FileWriter* writer = nullptr)
+      : console_(console), fd_(fd), writer_(writer) {}
   Console* console_;
   int fd_;
+  FileWriter* writer_;
 };
 
 }  // namespace dromlex

@@ -78,6 +78,9 @@ void log_start_outside_the_drives_when_so(const std::string& tail) {
 int run_processor(const std::string& tail, const std::string& program_dir) {
   DirectoryIndex index;
   DosFileSystem fs = DosFileSystem::from_environment(&index);
+  // The run's files of one step: capture files, the number scratch file and
+  // the import list live in memory while they exist.
+  fs.hold_in_memory({"SIZE.DAT", "WRK.BBS"}, {"CAP"});
   Screen screen;
   // Drawn only on a terminal; from a mailer or cron the screen stays in memory.
   const bool on_terminal = output_is_terminal();

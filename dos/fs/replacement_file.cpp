@@ -1,0 +1,93 @@
+#include "dos/fs/replacement_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/dos_error.h"
+#include "dos/fs/temporary_names.h"
+
+namespace dromlex {
+
+namespace {
+
+bool unnamed_files_unsupported(int err) {
+  return err == EOPNOTSUPP || err == EISDIR || err == EINVAL;
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(const std::string& dir) : dir_(dir) {
+  remove_stale_temporaries(dir);
+  fd_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ >= 0) return;
+  if (!unnamed_files_unsupported(errno)) throw DosError(describe_errno(errno));
+  for (;;) {
+    temp_ = temporary_name(dir, "copy");
+    fd_ = ::open(temp_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ >= 0) return;
+    if (errno != EEXIST) {
+      temp_.clear();
+      throw DosError(describe_errno(errno));
+    }
+  }
+}
+
+ReplacementFile::~ReplacementFile() { abandon(); }
+
+bool ReplacementFile::link_to(const std::string& name) const {
+  char self[40];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+  if (linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != ENOENT) return false;
+  // No /proc: the descriptor itself, which needs the right to do so.
+  return linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+std::string ReplacementFile::link_hidden() const {
+  for (;;) {
+    std::string name = temporary_name(dir_, "copy");
+    if (link_to(name)) return name;
+    if (errno != EEXIST) throw DosError(describe_errno(errno));
+  }
+}
+
+void ReplacementFile::commit(const std::string& target) {
+  int err = 0;
+  std::string named = temp_;
+  if (named.empty()) {
+    try {
+      if (link_to(target)) {
+        named = target;  // a new file: in place already
+      } else if (errno == EEXIST) {
+        named = link_hidden();
+      } else {
+        err = errno;
+      }
+    } catch (const DosError&) {
+      abandon();
+      throw;
+    }
+  }
+  if (::close(fd_) != 0 && errno != EINTR && err == 0) err = errno;
+  fd_ = -1;
+  if (err == 0 && named != target && ::rename(named.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    if (!named.empty()) ::unlink(named.c_str());
+    temp_.clear();
+    throw DosError(describe_errno(err));
+  }
+  temp_.clear();
+}
+
+void ReplacementFile::abandon() noexcept {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+}  // namespace dromlex
