@@ -35,6 +35,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 # The unpackers and the scanner that the built-in DOS programs run.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "unzip, arj, arc, lhasa")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "clamav")

@@ -9,7 +9,10 @@
 //   faulty.fail(Fault().of(FileOperation::write).named("C:\\FILES\\GAMES\\HUGE.ZIP"));
 //   faulty.fail(Fault().named("QUIET.CAP").with(kAccessDenied));
 //   faulty.fail(Fault().after(4).times(1));  // the fifth operation of any kind
+//   faulty.fail(Fault().of(FileOperation::write).within("C:\\IN"));  // its disk is full
+//   faulty.fail(Fault().after(99).kills());  // the process dies at the 100th
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,14 +45,23 @@ struct Fault {
   int skip = 0;
   // How many matching operations fail from then on; -1: all of them.
   int count = -1;
+  // The directory whose entries it fails for, without case (made absolute
+  // when the fault is set); any directory when empty. For rename and
+  // replace either name matches.
+  std::string directory;
   // The DOS failure they get.
   std::string failure = kDiskFull;
+  // Instead of failing, the process is killed (SIGKILL) as the operation
+  // begins: the test's stand-in for a power cut at that point.
+  bool kill = false;
 
   Fault& of(FileOperation kind) { return operation = kind, *this; }
   Fault& named(std::string dos_name) { return name = std::move(dos_name), *this; }
   Fault& after(int passing) { return skip = passing, *this; }
   Fault& times(int failing) { return count = failing, *this; }
   Fault& with(std::string dos_failure) { return failure = std::move(dos_failure), *this; }
+  Fault& within(std::string dos_dir) { return directory = std::move(dos_dir), *this; }
+  Fault& kills() { return kill = true, *this; }
 };
 
 class FaultyFileSystem : public FileSystem {
@@ -58,11 +70,14 @@ class FaultyFileSystem : public FileSystem {
 
   void fail(Fault fault) {
     if (!is_bare_name(fault.name) && !fault.name.empty()) fault.name = real_.absolute(fault.name);
+    if (!fault.directory.empty()) fault.directory = real_.absolute(fault.directory);
     faults_.push_back(std::move(fault));
   }
   void clear() { faults_.clear(); }
   // How many operations have failed through the faults so far.
   int failed() const { return failed_; }
+  // How many operations have been asked for so far, failed or not.
+  int operations() const { return operations_; }
 
   char current_drive() const override { return real_.current_drive(); }
   void set_current_drive(char drive) override { real_.set_current_drive(drive); }
@@ -203,8 +218,14 @@ class FaultyFileSystem : public FileSystem {
 
   bool matches(const Fault& fault, FileOperation operation, std::string_view name) const {
     if (fault.operation && *fault.operation != operation) return false;
-    if (fault.name.empty()) return true;
     std::string path = to_upper_ascii(absolute_or_given(name));
+    if (!fault.directory.empty()) {
+      std::size_t slash = path.find_last_of('\\');
+      std::string dir = path.substr(0, slash == std::string::npos ? 0 : slash);
+      if (dir.size() == 2) dir += '\\';  // "C:\FILE" lies in the root "C:\"
+      if (dir != to_upper_ascii(fault.directory)) return false;
+    }
+    if (fault.name.empty()) return true;
     if (!is_bare_name(fault.name)) return path == to_upper_ascii(fault.name);
     std::size_t slash = path.find_last_of(":\\/");
     return path.substr(slash == std::string::npos ? 0 : slash + 1) == to_upper_ascii(fault.name);
@@ -212,6 +233,7 @@ class FaultyFileSystem : public FileSystem {
 
   // Throws the failure of the first fault whose turn it is.
   void check(FileOperation operation, std::string_view name, std::string_view other = {}) {
+    ++operations_;
     for (Fault& fault : faults_) {
       if (!matches(fault, operation, name) && (other.empty() || !matches(fault, operation, other))) {
         continue;
@@ -223,6 +245,7 @@ class FaultyFileSystem : public FileSystem {
       if (fault.count == 0) continue;
       if (fault.count > 0) --fault.count;
       ++failed_;
+      if (fault.kill) std::raise(SIGKILL);
       throw DosError(fault.failure);
     }
   }
@@ -230,6 +253,7 @@ class FaultyFileSystem : public FileSystem {
   FileSystem& real_;
   std::vector<Fault> faults_;
   int failed_ = 0;
+  int operations_ = 0;
 };
 
 }  // namespace dromlex

@@ -61,5 +61,28 @@ TEST_F(FaultyFileSystemTest, WritersFailOnWriteOrClose) {
   EXPECT_EQ(memory_.contents("NEW.TXT"), std::nullopt);
 }
 
+// A full disk: every write below one directory fails, the same names
+// elsewhere pass; every operation counts, failed or not.
+TEST_F(FaultyFileSystemTest, FailsWithinOneDirectoryAndCountsEveryOperation) {
+  faulty_.fail(Fault().of(FileOperation::open_for_writing).within("C:\\IN"));
+  EXPECT_EQ(failure_of([&] { faulty_.open_for_writing("C:\\IN\\X.CAP"); }), kDiskFull);
+  EXPECT_EQ(failure_of([&] { faulty_.open_for_writing("c:\\in\\Y.CAP"); }), kDiskFull);
+  EXPECT_NO_THROW(faulty_.open_for_writing("C:\\X.CAP"));
+  // (The flat memory file system has no such directory.)
+  EXPECT_EQ(failure_of([&] { faulty_.open_for_writing("C:\\INBOUND\\X.CAP"); }), kPathNotFound);
+  EXPECT_EQ(faulty_.failed(), 2);
+  EXPECT_EQ(faulty_.operations(), 4);
+}
+
+TEST_F(FaultyFileSystemTest, AKillingFaultEndsTheProcessAsTheOperationBegins) {
+  faulty_.fail(Fault().of(FileOperation::delete_file).after(1).kills());
+  EXPECT_EXIT(
+      {
+        faulty_.delete_file("A.TXT");
+        faulty_.delete_file("B.TXT");
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+}
+
 }  // namespace
 }  // namespace dromlex

@@ -65,7 +65,10 @@ std::string strace_path() {
 TestBoard::Result run_killed_at(const TestBoard& board, const std::string& strace, int when,
                                 const std::string& trace, const std::string& program,
                                 const std::vector<std::string>& program_args) {
-  std::vector<std::string> args = {"-o", trace, "-e", std::string("trace=") + kChanges};
+  // LeakSanitizer cannot run under a tracer; in a sanitizer build the leak
+  // check is left to the runs that are not traced.
+  std::vector<std::string> args = {"-o", trace, "-E", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+                                   "-e", std::string("trace=") + kChanges};
   if (when > 0) {
     args.push_back("-e");
     args.push_back(std::string("inject=") + kChanges + ":signal=SIGKILL:when=" + std::to_string(when));

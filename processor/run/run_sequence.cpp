@@ -119,7 +119,10 @@ LoopEnd run_tic_loop(Run& run) {
     }
     run_external_utilities(run);
     return LoopEnd::exhausted;
-  } catch (const DosError&) {
+  } catch (const DosError& failure) {
+    // A run-level failure: the run ends early, and says why on its screen
+    // (which a run without a terminal writes to standard error).
+    show_failure_description(run.screen, failure.what());
     return LoopEnd::failed;
   }
 }
