@@ -115,7 +115,7 @@ TicRecord to_record(std::string_view tic_name, const TicLines& lines) {
   record.tic_name = std::string(tic_name);
   record.area = to_upper_ascii(cut(lines.area, 6, 15));
   record.file_name = cut(lines.file, 6, 12);
-  record.description = cut(lines.description, 6, kDescriptionLimit);
+  record.description = as_one_line(cut(lines.description, 6, kDescriptionLimit));
   record.replaces = cut(lines.replaces, 10, 12);
   record.from_address = cut(lines.from, 6, 12);
   return record;

@@ -160,6 +160,15 @@ TEST(TicParser, HugeDescriptionIsCutAtTheLimit) {
   EXPECT_EQ(parsed.record.from_address, "1");
 }
 
+// A quoted continuation piece runs over line ends; the description stays
+// one line, so that it cannot add lines to the log.
+TEST(TicParser, QuotedPieceKeepsTheDescriptionOnOneLine) {
+  const ParsedTic parsed = parse("B.TIC", "File F\r\nDesc Nice,\"really\r\n01:02:03  ?? fake\"\r\n"
+                                          "Area A\r\nCrc\r\n-\r\nFrom 1\r\n");
+  EXPECT_EQ(parsed.record.description, "Nice, really  01:02:03  ?? fake");
+  EXPECT_EQ(parsed.record.area, "A");
+}
+
 TEST(TicParser, LabelsOfTheLayouts) {
   EXPECT_EQ(dialect_label(TicDialect::TickV200), " (Tick v2.00)");
   EXPECT_EQ(dialect_label(TicDialect::TickV210), " (Tick v2.10)");
