@@ -21,7 +21,12 @@ TBSCAN with a one-line signature database ("ZIP+SCAN").
 
 Needs valgrind, GNU time and strace (scripts/install-deps --with-bench).
 
-    bench/placement_bench.py [--bin build/bin] [--sizes 1000,5000,20000]
+With --before, the timed runs of another build (the one before a change)
+alternate with this one's, so that both meet the same load; their rows are
+marked "(before)".
+
+    bench/placement_bench.py [--bin build/bin] [--before OTHER/bin]
+                             [--sizes 1000,5000,20000]
                              [--strace-tics 1000] [--big-mib 1024]
                              [--archive-sizes 200] [--callgrind-tics 200]
                              [--repeat 3] [--workdir DIR]
@@ -221,12 +226,12 @@ def strace_counts(bin_dir, n, mode, workdir):
     return counts
 
 
-def print_strace(bin_dir, n, workdir):
+def print_strace(bin_dir, n, workdir, label=""):
     for mode in ("DELETE", "COPY"):
         counts = strace_counts(bin_dir, n, mode, workdir)
         calls, errors = counts.pop("total")
-        print("strace %-6s %6.1f system calls per TIC (%.1f failing; %d TICs, whole run)"
-              % (mode, calls / n, errors / n, n))
+        print("strace %-6s %6.1f system calls per TIC (%.1f failing; %d TICs, whole run)%s"
+              % (mode, calls / n, errors / n, n, label))
         top = sorted(counts.items(), key=lambda item: -item[1][0])[:10]
         print("       " + ", ".join("%s %.1f%s" % (name, c / n, " (%.1f failing)" % (e / n) if e else "")
                                     for name, (c, e) in top))
@@ -251,7 +256,7 @@ def callgrind_instructions(bin_dir, n, workdir):
 
 
 def print_row(n, label, seconds, floor, rss):
-    print("%6d  %-8s %9.3f %10.0f %8.2f %10s"
+    print("%6d  %-17s %9.3f %10.0f %8.2f %10s"
           % (n, label, seconds, n / seconds if n else 0, seconds / floor, rss if rss else "-"))
     sys.stdout.flush()
 
@@ -259,6 +264,8 @@ def print_row(n, label, seconds, floor, rss):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", default=os.path.join(os.path.dirname(__file__), "..", "build", "bin"))
+    parser.add_argument("--before", default=None,
+                        help="another build's bin directory, timed alternately with --bin")
     parser.add_argument("--sizes", default="1000,5000,20000")
     parser.add_argument("--strace-tics", type=int, default=1000,
                         help="TICs of the strace runs (0: none)")
@@ -272,16 +279,26 @@ def main():
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin)
     repeat = args.repeat
+    builds = [(bin_dir, "")]
+    if args.before:
+        builds = [(os.path.abspath(args.before), " (before)")] + builds
 
-    print("%6s  %-8s %9s %10s %8s %10s" % ("TICs", "run", "seconds", "TICs/s", "x floor", "peak KB"))
+    print("%6s  %-17s %9s %10s %8s %10s" % ("TICs", "run", "seconds", "TICs/s", "x floor", "peak KB"))
     per_tic = {"DELETE": [], "COPY": []}
     for n in [int(x) for x in args.sizes.split(",") if x]:
         floor, _ = median_runs(repeat, lambda: floor_run(n, args.workdir))
         print_row(n, "cp", floor, floor, 0)
         for mode in ("DELETE", "COPY"):
-            seconds, rss = median_runs(repeat, lambda: timed_run(bin_dir, n, mode, args.workdir))
-            per_tic[mode].append((n, seconds / n))
-            print_row(n, mode, seconds, floor, rss)
+            results = {label: [] for _, label in builds}
+            for _ in range(repeat):
+                for build, label in builds:
+                    results[label].append(timed_run(build, n, mode, args.workdir))
+            for build, label in builds:
+                seconds = statistics.median(r[0] for r in results[label])
+                rss = max(r[1] for r in results[label])
+                if not label:
+                    per_tic[mode].append((n, seconds / n))
+                print_row(n, mode + label, seconds, floor, rss)
     for mode, costs in per_tic.items():
         if len(costs) > 1:
             (n0, c0), (n1, c1) = costs[0], costs[-1]
@@ -290,17 +307,20 @@ def main():
     sys.stdout.flush()
 
     if args.strace_tics > 0 and shutil.which("strace"):
-        print_strace(bin_dir, args.strace_tics, args.workdir)
+        for build, label in builds:
+            print_strace(build, args.strace_tics, args.workdir, label)
 
     if args.big_mib > 0:
         floor, _ = median_runs(repeat, lambda: floor_run(0, args.workdir, args.big_mib))
-        print("%d MiB: cp %.3f s" % (args.big_mib, floor), end="")
-        for mode in ("DELETE", "COPY"):
-            seconds, rss = median_runs(
-                repeat, lambda: timed_run(bin_dir, 0, mode, args.workdir, big_mib=args.big_mib))
-            print(", %s %.3f s (%.2f x cp, peak %d KB)" % (mode, seconds, seconds / floor, rss), end="")
-        print()
-        sys.stdout.flush()
+        for build, label in builds:
+            print("%d MiB%s: cp %.3f s" % (args.big_mib, label, floor), end="")
+            for mode in ("DELETE", "COPY"):
+                seconds, rss = median_runs(
+                    repeat, lambda: timed_run(build, 0, mode, args.workdir, big_mib=args.big_mib))
+                print(", %s %.3f s (%.2f x cp, peak %d KB)" % (mode, seconds, seconds / floor, rss),
+                      end="")
+            print()
+            sys.stdout.flush()
 
     for n in [int(x) for x in args.archive_sizes.split(",") if x]:
         floor, _ = median_runs(repeat, lambda: floor_run(n, args.workdir))
@@ -310,9 +330,10 @@ def main():
             print_row(n, label, seconds, floor, rss)
 
     if args.callgrind_tics > 0 and shutil.which("valgrind"):
-        instructions = callgrind_instructions(bin_dir, args.callgrind_tics, args.workdir)
-        print("callgrind: %.0f instructions per TIC (DELETE mode, %d TICs, less an empty run)"
-              % (instructions, args.callgrind_tics))
+        for build, label in builds:
+            instructions = callgrind_instructions(build, args.callgrind_tics, args.workdir)
+            print("callgrind: %.0f instructions per TIC (DELETE mode, %d TICs, less an empty run)%s"
+                  % (instructions, args.callgrind_tics, label))
 
 
 if __name__ == "__main__":

@@ -6,13 +6,16 @@
 // TICs in the inbound directory, no temporary file anywhere, and a file base
 // that passes SQLite's integrity check.
 //
-// The kill points are the run's file-system calls (SIGKILL delivered by
-// strace as the n-th call of a kind begins, rafile's SQLite writes
-// included, as it runs in process) and the starts of the outside programs
-// (the unpacker, as it starts, kills the run that started it).
+// The kill points are the operations through the run's file seam (the
+// fault double kills the process as the n-th begins), the run's system
+// calls that change files (SIGKILL delivered by strace as the n-th call of a
+// kind begins, rafile's SQLite writes included, as it runs in process) and
+// the starts of the outside programs (the unpacker, as it starts, kills the
+// run that started it).
 
 #include <sqlite3.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/in_process_dromlex.h"
 #include "tests/kit/archive_writer.h"
 #include "tests/kit/test_archives.h"
 #include "tests/kit/test_board.h"
@@ -43,7 +47,7 @@ constexpr const char* kFileCalls =
     "openat,creat,write,pwrite64,writev,rename,renameat,renameat2,unlink,unlinkat,link,linkat,"
     "mkdir,mkdirat,rmdir,ftruncate,fsync,fdatasync";
 constexpr const char* kStrace = "/usr/bin/strace";
-constexpr int kMostFileCallPoints = 100;
+constexpr int kMostFileCallPoints = 60;
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path);
@@ -278,6 +282,43 @@ TEST_F(KillSweep, KilledAtAnyFileCallTheNextRunCompletesTheWork) {
     }
   }
   std::cout << "kill points (file calls, " << total << " in a run): " << figures(tried) << "\n";
+}
+
+// The run in process, its file seam behind the fault double, killed as its
+// n-th operation through the seam (the interpreter's and rafile's
+// included) begins.
+TEST_F(KillSweep, KilledAtAnyOperationThroughTheFileSeamTheNextRunCompletesTheWork) {
+  int operations = 0;
+  {
+    const auto board = fresh_board();
+    InProcessDromlex dromlex(*board, "C:\\BBS");
+    ASSERT_EQ(dromlex.run("C:\\LOGS\\RUN.LOG"), 0);
+    operations = dromlex.faults().operations();
+  }
+  ASSERT_GT(operations, 50);
+  const int step = std::max(1, operations / kMostFileCallPoints);
+  int tried = 0;
+  for (int n = 1; n <= operations; n += step) {
+    const std::string point = "operation " + std::to_string(n) + " of " + std::to_string(operations);
+    const auto board = fresh_board();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      InProcessDromlex dromlex(*board, "C:\\BBS");
+      dromlex.faults().fail(Fault().after(n - 1).times(1).kills());
+      _exit(dromlex.run("C:\\LOGS\\RUN.LOG"));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && n > operations - operations / 10 - 2) continue;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << point << ": status " << status;
+    const TestBoard::Result next = normal_run(*board);
+    EXPECT_EQ(next.exit_code, 0) << point << ": " << next.err;
+    expect_recovered(*board, "killed at " + point);
+    ++tried;
+  }
+  std::cout << "kill points (operations through the file seam, " << operations
+            << " in a run): " << figures(tried) << "\n";
 }
 
 TEST_F(KillSweep, KilledAtAnyOutsideProgramStartTheNextRunCompletesTheWork) {

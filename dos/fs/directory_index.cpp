@@ -13,7 +13,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "common/text_case.h"
 
 namespace dromlex {
 
@@ -24,7 +23,8 @@ constexpr std::size_t kMostIndexedDirectories = 64;
 constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                     IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-using NamesByUpper = DirectoryIndex::NamesByUpper;
+using Names = DirectoryIndex::Names;
+using Spelling = DirectoryIndex::Spelling;
 
 // File systems on which inotify sees every change (not network or FUSE
 // ones, whose other clients change them unseen).
@@ -44,31 +44,34 @@ bool is_local_file_system(const std::string& dir) {
   }
 }
 
-NamesByUpper::iterator find_spelling(NamesByUpper& names, std::string_view name) {
-  auto [first, last] = names.equal_range(to_upper_ascii(name));
+char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+Names::iterator find_spelling(Names& names, std::string_view name) {
+  auto [first, last] = names.equal_range(Spelling(name));
   for (auto it = first; it != last; ++it) {
-    if (it->second.name == name) return it;
+    if (it->name() == name) return it;
   }
   return names.end();
 }
 
-void add_name(NamesByUpper& names, std::string_view name) {
+void add_name(Names& names, std::string_view name) {
   if (name.size() > kLongestDosName) return;
   auto known = find_spelling(names, name);
   if (known != names.end()) {
-    known->second.kind = HostKind::missing;  // another entry now: ask again
+    known->kind = HostKind::missing;  // another entry now: ask again
     return;
   }
-  names.emplace(to_upper_ascii(name), DirectoryIndex::Spelling{std::string(name)});
+  names.emplace(name);
 }
 
-void remove_name(NamesByUpper& names, std::string_view name) {
+void remove_name(Names& names, std::string_view name) {
+  if (name.size() > kLongestDosName) return;
   auto known = find_spelling(names, name);
   if (known != names.end()) names.erase(known);
 }
 
-NamesByUpper read_names(const std::string& dir) {
-  NamesByUpper names;
+Names read_names(const std::string& dir) {
+  Names names;
   if (DIR* stream = opendir(dir.c_str())) {
     while (const dirent* entry = readdir(stream)) add_name(names, entry->d_name);
     closedir(stream);
@@ -90,6 +93,25 @@ std::string parent_of(const std::string& dir) {
 
 }  // namespace
 
+DirectoryIndex::Spelling::Spelling(std::string_view name) {
+  size = static_cast<std::uint8_t>(std::min(name.size(), sizeof text));
+  name.copy(text, size);
+}
+
+std::size_t DirectoryIndex::FoldedHash::operator()(const Spelling& spelling) const {
+  std::size_t hash = 14695981039346656037u;
+  for (char c : spelling.name()) hash = (hash ^ static_cast<unsigned char>(folded(c))) * 1099511628211u;
+  return hash;
+}
+
+bool DirectoryIndex::FoldedEqual::operator()(const Spelling& a, const Spelling& b) const {
+  if (a.size != b.size) return false;
+  for (std::size_t i = 0; i < a.size; ++i) {
+    if (folded(a.text[i]) != folded(b.text[i])) return false;
+  }
+  return true;
+}
+
 DirectoryIndex::DirectoryIndex() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
 DirectoryIndex::~DirectoryIndex() {
@@ -101,16 +123,17 @@ void DirectoryIndex::add_root(const std::string& dir) { roots_.insert(dir); }
 std::vector<std::string> DirectoryIndex::folding_to(const std::string& dir,
                                                     const std::string& upper_name) {
   refresh();
-  const NamesByUpper* names = trusted_names(dir);
+  const Names* names = trusted_names(dir);
   if (!names) names = indexed(dir);
   if (!names) return host_names_folding_to(nullptr, dir, upper_name);  // read afresh
   std::vector<std::string> spellings;
-  auto [first, last] = names->equal_range(upper_name);
-  for (auto it = first; it != last; ++it) spellings.push_back(it->second.name);
+  if (upper_name.size() > kLongestDosName) return spellings;
+  auto [first, last] = names->equal_range(Spelling(upper_name));
+  for (auto it = first; it != last; ++it) spellings.emplace_back(it->name());
   return spellings;
 }
 
-const NamesByUpper* DirectoryIndex::trusted_names(const std::string& dir) {
+const Names* DirectoryIndex::trusted_names(const std::string& dir) {
   if (fd_ < 0) return nullptr;
   if (Watched* watched = watched_at(dir); watched && watched->trusted) return &watched->names;
   if (!reached_from_trusted(dir)) return nullptr;
@@ -133,12 +156,15 @@ const NamesByUpper* DirectoryIndex::trusted_names(const std::string& dir) {
 HostKind DirectoryIndex::kind(const std::string& dir, const std::string& name) {
   Watched* watched = watched_at(dir);
   if (!watched || !watched->trusted) return host_kind(host_join(dir, name), false);
+  if (name.size() > kLongestDosName) return host_kind(host_join(dir, name), false);
   auto known = find_spelling(watched->names, name);
   if (known == watched->names.end()) return host_kind(host_join(dir, name), false);
-  if (known->second.kind == HostKind::missing) {
-    known->second.kind = host_kind(host_join(dir, name), false);
-  }
-  return known->second.kind;
+  return kind_of(dir, *known);
+}
+
+HostKind DirectoryIndex::kind_of(const std::string& dir, const Spelling& spelling) {
+  if (spelling.kind == HostKind::missing) spelling.kind = host_kind(host_join(dir, spelling.name()), false);
+  return spelling.kind;
 }
 
 bool DirectoryIndex::reached_from_trusted(const std::string& dir) {
@@ -157,7 +183,7 @@ DirectoryIndex::Watched* DirectoryIndex::watched_at(const std::string& dir) {
   return watched == watched_.end() ? nullptr : &watched->second;
 }
 
-const NamesByUpper* DirectoryIndex::indexed(const std::string& dir) {
+const Names* DirectoryIndex::indexed(const std::string& dir) {
   if (fd_ < 0) return nullptr;
   struct stat info {};
   if (stat(dir.c_str(), &info) != 0) return nullptr;
@@ -230,7 +256,7 @@ void DirectoryIndex::apply(const inotify_event& event) {
   if (watched == watched_.end()) return;
   if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) return forget(event.wd);
   std::string_view name(event.name, event.len ? strnlen(event.name, event.len) : 0);
-  NamesByUpper& names = watched->second.names;
+  Names& names = watched->second.names;
   if (event.mask & (IN_CREATE | IN_MOVED_TO)) add_name(names, name);
   if (event.mask & (IN_DELETE | IN_MOVED_FROM)) remove_name(names, name);
   // A directory watched below this name is no longer known to be there.
@@ -263,10 +289,11 @@ void DirectoryIndex::forget_all() {
 std::vector<std::string> host_names_folding_to(DirectoryIndex* index, const std::string& dir,
                                                const std::string& upper_name) {
   if (index) return index->folding_to(dir, upper_name);
-  NamesByUpper fresh = read_names(dir);
+  Names fresh = read_names(dir);
   std::vector<std::string> spellings;
-  auto [first, last] = fresh.equal_range(upper_name);
-  for (auto it = first; it != last; ++it) spellings.push_back(it->second.name);
+  if (upper_name.size() > kLongestDosName) return spellings;
+  auto [first, last] = fresh.equal_range(Spelling(upper_name));
+  for (auto it = first; it != last; ++it) spellings.emplace_back(it->name());
   return spellings;
 }
 

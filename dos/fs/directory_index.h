@@ -18,7 +18,9 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <cstdint>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "dos/fs/host_entry.h"
@@ -34,13 +36,25 @@ class DirectoryIndex {
   DirectoryIndex(const DirectoryIndex&) = delete;
   DirectoryIndex& operator=(const DirectoryIndex&) = delete;
 
-  // One spelling of a name in a watched directory, with what it is once a
-  // lookup asked (`missing` until then).
+  // One spelling of a name in a watched directory (at most 12 characters,
+  // kept in place: a large inbound holds tens of thousands), with what it
+  // is once a lookup asked (`missing` until then).
   struct Spelling {
-    std::string name;
-    HostKind kind = HostKind::missing;
+    char text[12] = {};
+    std::uint8_t size = 0;
+    mutable HostKind kind = HostKind::missing;
+    explicit Spelling(std::string_view name);
+    std::string_view name() const { return {text, size}; }
   };
-  using NamesByUpper = std::unordered_multimap<std::string, Spelling>;
+  // Spellings hashed and compared without case: equal_range of a name
+  // gives every spelling that folds to it.
+  struct FoldedHash {
+    std::size_t operator()(const Spelling& spelling) const;
+  };
+  struct FoldedEqual {
+    bool operator()(const Spelling& a, const Spelling& b) const;
+  };
+  using Names = std::unordered_multiset<Spelling, FoldedHash, FoldedEqual>;
 
   // Applies what the host reports to have changed since the last read of
   // the event queue. Every answer below is as of the last refresh. The queue
@@ -63,13 +77,15 @@ class DirectoryIndex {
   // directory reached from a trusted one through a name it holds (not a
   // symbolic link), so that any move or removal on the way is reported.
   // Starts watching `dir` when that holds. nullptr otherwise.
-  const NamesByUpper* trusted_names(const std::string& dir);
+  const Names* trusted_names(const std::string& dir);
 
   // The kind of the entry `name` (an exact host spelling listed by
   // trusted_names) in the trusted directory `dir`, symbolic links being
   // `other`: asked of the host (lstat) once, then kept until the name
   // changes.
   HostKind kind(const std::string& dir, const std::string& name);
+  // The same for a spelling that trusted_names(dir) listed.
+  static HostKind kind_of(const std::string& dir, const Spelling& spelling);
 
   // The host names in `dir` that equal `upper_name` without case (names of
   // at most 12 characters; any order), as a fresh readdir would give them.
@@ -81,12 +97,12 @@ class DirectoryIndex {
     dev_t device = 0;
     ino_t inode = 0;
     bool trusted = false;
-    NamesByUpper names;
+    Names names;
   };
 
   // The kept names of `dir`, brought up to date and checked against the
   // host (one stat); nullptr when it cannot be indexed.
-  const NamesByUpper* indexed(const std::string& dir);
+  const Names* indexed(const std::string& dir);
   Watched* start_watching(const std::string& dir, dev_t device, ino_t inode, bool trusted);
   Watched* watched_at(const std::string& dir);
   // Whether `dir` is trustworthy when watched: a root, or a directory entry

@@ -175,7 +175,7 @@ class DosFileSystem : public FileSystem {
   // index, so a large directory is not read for every new file).
   std::optional<HostName> find_host_name(const std::string& dir, std::string_view name) const;
   std::optional<HostName> indexed_host_name(const std::string& dir,
-                                            const DirectoryIndex::NamesByUpper& names,
+                                            const DirectoryIndex::Names& names,
                                             std::string_view name, const std::string& wanted) const;
   // walk_directories answered by the directory index, when it trusts every
   // directory on the way; nullopt when the host must be asked.
