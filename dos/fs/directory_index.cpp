@@ -159,8 +159,12 @@ HostKind DirectoryIndex::kind(const std::string& dir, const std::string& name) {
   if (name.size() > kLongestDosName) return host_kind(host_join(dir, name), false);
   auto known = find_spelling(watched->names, name);
   if (known == watched->names.end()) return host_kind(host_join(dir, name), false);
-  if (known->kind == HostKind::missing) known->kind = host_kind(host_join(dir, name), false);
-  return known->kind;
+  return kind_of(dir, *known);
+}
+
+HostKind DirectoryIndex::kind_of(const std::string& dir, const Spelling& spelling) {
+  if (spelling.kind == HostKind::missing) spelling.kind = host_kind(host_join(dir, spelling.name()), false);
+  return spelling.kind;
 }
 
 bool DirectoryIndex::reached_from_trusted(const std::string& dir) {

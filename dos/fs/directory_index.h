@@ -84,6 +84,8 @@ class DirectoryIndex {
   // `other`: asked of the host (lstat) once, then kept until the name
   // changes.
   HostKind kind(const std::string& dir, const std::string& name);
+  // The same for a spelling that trusted_names(dir) listed.
+  static HostKind kind_of(const std::string& dir, const Spelling& spelling);
 
   // The host names in `dir` that equal `upper_name` without case (names of
   // at most 12 characters; any order), as a fresh readdir would give them.

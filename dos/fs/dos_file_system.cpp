@@ -78,35 +78,39 @@ std::optional<DosFileSystem::HostName> DosFileSystem::find_host_name(const std::
 std::optional<DosFileSystem::HostName> DosFileSystem::indexed_host_name(
     const std::string& dir, const DirectoryIndex::Names& names, std::string_view name,
     const std::string& wanted) const {
-  std::optional<std::string> found;
+  const DirectoryIndex::Spelling* found = nullptr;
   auto [first, last] = names.equal_range(DirectoryIndex::Spelling(wanted));
   for (auto it = first; it != last; ++it) {
-    std::string_view spelling = it->name();
-    if (spelling == name) {
-      found = spelling;
+    if (it->name() == name) {
+      found = &*it;
       break;
     }
-    if (!found || preferred_spelling(spelling, *found, wanted)) found = spelling;
+    if (!found || preferred_spelling(it->name(), found->name(), wanted)) found = &*it;
   }
   if (!found) return std::nullopt;
-  HostKind kind = index_->kind(dir, *found);
+  HostKind kind = DirectoryIndex::kind_of(dir, *found);
   if (kind == HostKind::missing) return std::nullopt;
-  return HostName{*found, kind};
+  return HostName{std::string(found->name()), kind};
 }
 
 std::optional<std::optional<std::string>> DosFileSystem::walk_indexed(
     const std::string& root, const std::vector<std::string>& components, std::size_t count,
     std::vector<std::string>* host_names) const {
-  if (!index_->trusted_names(root)) return std::nullopt;
+  const DirectoryIndex::Names* names = index_->trusted_names(root);
+  if (!names) return std::nullopt;
   std::string dir = root;
   std::vector<std::string> spellings;
   for (std::size_t i = 0; i < count; ++i) {
-    std::optional<HostName> entry = find_host_name(dir, components[i]);
+    std::optional<HostName> entry;
+    if (is_valid_dos_name(components[i])) {
+      entry = indexed_host_name(dir, *names, components[i], to_upper_ascii(components[i]));
+    }
     if (!entry || entry->kind == HostKind::regular) return std::optional<std::string>();
     // A symbolic link on the way is followed by the host's own walk.
     if (entry->kind != HostKind::directory) return std::nullopt;
     dir = host_join(dir, entry->name);
-    if (!index_->trusted_names(dir)) return std::nullopt;
+    names = index_->trusted_names(dir);
+    if (!names) return std::nullopt;
     spellings.push_back(std::move(entry->name));
   }
   if (host_names) host_names->insert(host_names->end(), spellings.begin(), spellings.end());

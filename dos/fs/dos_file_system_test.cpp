@@ -383,6 +383,24 @@ TEST_F(DosFileSystemTest, ReadersAndWriters) {
   EXPECT_EQ(failure_of([&] { fs.open_for_replacing("IN"); }), kAccessDenied);
 }
 
+TEST_F(DosFileSystemTest, CopiesKeepTheTimeLinksShareTheFile) {
+  fs.change_directory("\\FD\\IN");
+  fs.copy_file("FILE.ZIP", "\\BBS\\copy.zip");
+  EXPECT_EQ(tmp.read("c/BBS/COPY.ZIP"), "zipped");
+  EntryStatus source = fs.status("FILE.ZIP");
+  EntryStatus copy = fs.status("\\BBS\\COPY.ZIP");
+  EXPECT_EQ(copy.modified.tv_sec, source.modified.tv_sec);
+  EXPECT_NE(copy.identity, source.identity);
+  EXPECT_EQ(failure_of([&] { fs.copy_file("NONE.ZIP", "X.ZIP"); }), kFileNotFound);
+  EXPECT_EQ(failure_of([&] { fs.copy_file("FILE.ZIP", "SUBDIR"); }), kAccessDenied);
+
+  EXPECT_TRUE(fs.link_file("FILE.ZIP", "\\BBS\\COPY.ZIP"));  // replacing the copy
+  EXPECT_EQ(fs.status("\\BBS\\COPY.ZIP").identity, source.identity);
+  EXPECT_FALSE(fs.link_file("FILE.ZIP", "SUBDIR"));
+  EXPECT_FALSE(fs.link_file("NONE.ZIP", "X.ZIP"));
+  EXPECT_EQ(fs.list("\\BBS\\*.*").size(), 1u);  // no temporary left
+}
+
 TEST_F(DosFileSystemTest, RenameNeverReplacesReplaceDoes) {
   fs.change_directory("\\FD\\IN");
   EXPECT_EQ(failure_of([&] { fs.rename("FILE.ZIP", "abcd1234.tic"); }), kAccessDenied);

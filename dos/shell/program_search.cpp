@@ -49,13 +49,20 @@ bool fits(const std::string& path, ProgramLocation::Kind kind) {
 std::optional<ProgramLocation> find_in(const DosFileSystem& fs, const std::string& dir,
                                        const std::vector<Candidate>& candidates, bool any_case) {
   for (const Candidate& candidate : candidates) {
-    std::string path = host_join(dir, candidate.name);
-    if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
-    if (!any_case) continue;
+    if (!any_case || !is_valid_dos_name(candidate.name)) {
+      std::string path = host_join(dir, candidate.name);
+      if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
+      if (!any_case) continue;
+    }
+    // The names the directory holds (kept by the directory index) tell
+    // which spellings to look at: the exact one first, then the others in
+    // byte order, and no stat of a name that is not there.
     std::vector<std::string> spellings = fs.host_names_folding_to(dir, to_upper_ascii(candidate.name));
     std::sort(spellings.begin(), spellings.end());
+    auto exact = std::find(spellings.begin(), spellings.end(), candidate.name);
+    if (exact != spellings.end()) std::rotate(spellings.begin(), exact, exact + 1);
     for (const std::string& name : spellings) {
-      path = host_join(dir, name);
+      std::string path = host_join(dir, name);
       if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
     }
   }
