@@ -3,6 +3,7 @@
 // the presence conditions), the separator line "---" and the area list.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,9 @@ struct AreaEntry {
 // four lines (with the uploader) rather than three: its uploaded_by_enabled
 // is exactly "Y". Every reader and writer of area entries decides by this.
 bool entries_have_uploader(const Settings& settings);
+
+// How many lines (items) an entry has: four with the uploader, else three.
+inline std::size_t area_entry_size(bool with_uploader) { return with_uploader ? 4 : 3; }
 
 // Whether `value`, written as a line of its own, reads back as that one
 // item: a comma would split it and a double quote in front would swallow

@@ -56,11 +56,11 @@ bool read_separator(TextReader& reader) {
 // The items after the separator, in entries of three or four; the last one
 // may be short.
 std::vector<TextLines> read_entries(TextReader& reader, bool with_uploader) {
-  const std::size_t entry_size = with_uploader ? 4 : 3;
+  const std::size_t size = area_entry_size(with_uploader);
   const TextLines items = read_remaining_items(reader);
   std::vector<TextLines> entries;
-  for (std::size_t first = 0; first < items.size(); first += entry_size) {
-    const std::size_t end = std::min(first + entry_size, items.size());
+  for (std::size_t first = 0; first < items.size(); first += size) {
+    const std::size_t end = std::min(first + size, items.size());
     entries.emplace_back(items.begin() + static_cast<std::ptrdiff_t>(first),
                          items.begin() + static_cast<std::ptrdiff_t>(end));
   }
@@ -68,18 +68,23 @@ std::vector<TextLines> read_entries(TextReader& reader, bool with_uploader) {
 }
 
 // The lines of DROMLEX.CFG after which new entries go: all of them, with a
-// separator line added when the file ends right after its settings part.
-// Nothing when the file cannot take an area list.
+// separator line added when the file ends right after its settings part,
+// and empty lines for the items that a last entry cut short lacks (or the
+// new entries would be read out of step). Nothing when the file cannot
+// take an area list.
 std::optional<TextLines> lines_before_new_entries(FileSystem& fs) {
   try {
     ConfigAfterSettings cfg = read_past_settings_part(fs);
+    TextLines lines = split_lines(cfg.reader.text());
     if (cfg.reader.at_end()) {
-      TextLines lines = split_lines(cfg.reader.text());
       lines.emplace_back(kSeparator);
       return lines;
     }
     if (!read_separator(cfg.reader)) return std::nullopt;
-    return split_lines(cfg.reader.text());
+    const bool with_uploader = entries_have_uploader(cfg.settings);
+    const std::vector<TextLines> entries = read_entries(cfg.reader, with_uploader);
+    if (!entries.empty()) lines.resize(lines.size() + area_entry_size(with_uploader) - entries.back().size());
+    return lines;
   } catch (const DosError&) {
     return std::nullopt;
   }

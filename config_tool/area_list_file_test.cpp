@@ -60,6 +60,32 @@ TEST(AreaListFile, AppendingMendsTheEndOfTheFile) {
   }
 }
 
+// A last entry cut short gets its missing items as empty lines, so that
+// the new entries start where dromlex looks for a tag.
+TEST(AreaListFile, AppendingCompletesACutLastEntry) {
+  struct Case {
+    const char* uploaded_by;
+    std::string cut;     // what the file holds after the separator
+    std::string padded;  // the same, completed
+    std::string added;
+  };
+  for (const Case& c : {
+           Case{"N", "A\r\n1\r\n", crlf({"A", "1", ""}), crlf({"NEW", "", "D:\\NEW"})},
+           Case{"N", "A\r\n1", crlf({"A", "1", ""}), crlf({"NEW", "", "D:\\NEW"})},
+           Case{"Y", crlf({"A", "1", "SYSOP", "D:\\A", "B"}), crlf({"A", "1", "SYSOP", "D:\\A", "B", "", "", ""}),
+                crlf({"NEW", "", "JOE", "D:\\NEW"})},
+           Case{"Y", crlf({"A", "1", "SYSOP"}), crlf({"A", "1", "SYSOP", ""}), crlf({"NEW", "", "JOE", "D:\\NEW"})},
+       }) {
+    TempDir dir;
+    TempDirFileSystem fs(dir);
+    dir.write("DROMLEX.CFG", settings_part(c.uploaded_by) + c.cut);
+    dir.write("AREACFG.CFG", c.added);
+    EXPECT_EQ(append_area_work_file(fs), AddingResult::appended) << c.cut;
+    EXPECT_EQ(dir.read("DROMLEX.CFG"), settings_part(c.uploaded_by) + c.padded + c.added) << c.cut;
+    EXPECT_EQ(tags_dromlex_reads(fs).back(), "NEW") << c.cut;
+  }
+}
+
 TEST(AreaListFile, AFileThatCannotTakeAnAreaListKeepsTheWorkFile) {
   for (const char* file : {"1\r\nCOPY\r\n", "1\r\nCOPY\r\nNONE\r\nN\r\nY\r\nN\r\nN\r\nC:\\ARC\r\nC:\\IN\r\nN\r\nEXTRA\r\n"}) {
     TempDir dir;

@@ -7,11 +7,9 @@ namespace {
 
 constexpr std::size_t kUploaderIndex = 2;  // area_tag, ra_area_number, uploader, area_dir
 
-std::size_t entry_size(bool with_uploader) { return with_uploader ? 4 : 3; }
-
 TextLines reshaped(const TextLines& items, bool had_uploader) {
   TextLines out;
-  const std::size_t size = entry_size(had_uploader);
+  const std::size_t size = area_entry_size(had_uploader);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::size_t field = i % size;
     if (had_uploader && field == kUploaderIndex) continue;
@@ -27,7 +25,7 @@ TextLines configuration_lines(const Settings& values, const AreaLines& areas) {
   TextLines lines = settings_part_lines(values);
   const bool had_uploader = areas.loaded_uploaded_by == "Y";
   const bool has_uploader = values.uploaded_by_enabled == "Y";
-  const bool whole_entries = areas.items.size() % entry_size(had_uploader) == 0;
+  const bool whole_entries = areas.items.size() % area_entry_size(had_uploader) == 0;
   const bool reshape = areas.from_loaded_file && had_uploader != has_uploader && whole_entries;
   const TextLines items = reshape ? reshaped(areas.items, had_uploader) : areas.items;
   lines.insert(lines.end(), items.begin(), items.end());
