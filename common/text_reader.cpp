@@ -168,4 +168,10 @@ float TextReader::read_number() {
   return value;
 }
 
+bool lines_end_in_lf_alone(std::string_view text) {
+  const std::size_t first_lf = text.find('\n');
+  // An LF that belongs to a CR LF comes right after the first one's CR.
+  return first_lf != std::string_view::npos && first_lf < text.find("\r\n");
+}
+
 }  // namespace dromlex

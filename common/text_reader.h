@@ -58,4 +58,9 @@ class TextReader {
   std::size_t pos_ = 0;
 };
 
+// Whether the lines of `text` end in LF alone, as a Linux editor writes
+// them: an LF without its CR comes before the first CR LF, or there are LFs
+// and no CR LF at all. The field reader takes such lines for one item.
+bool lines_end_in_lf_alone(std::string_view text);
+
 }  // namespace dromlex

@@ -105,6 +105,23 @@ TEST(FieldReader, TextReadEndsAfterTheLastItemAndItsLineEnd) {
 // Every byte but those the reader gives a meaning (CR, LF, Ctrl-Z, comma,
 // and a quote, a blank or a tab at the start) comes back unchanged; inside
 // quotes the comma, CR and LF do as well.
+TEST(FieldReader, TellsLinesEndingInLfAlone) {
+  struct Case {
+    const char* text;
+    bool lf_alone;
+  };
+  for (const Case& c : {
+           Case{"1\nCOPY\n", true},
+           Case{"1\nCOPY\r\nNONE\r\n", true},  // before the first CR LF
+           Case{"1\r\nCOPY\r\n", false},
+           Case{"1\r\nCOPY\nNONE\r\n", false},  // after it: one item holding an LF
+           Case{"1", false},
+           Case{"", false},
+       }) {
+    EXPECT_EQ(lines_end_in_lf_alone(c.text), c.lf_alone) << c.text;
+  }
+}
+
 TEST(FieldReader, PassesEveryOtherByteThrough) {
   std::string plain = every_plain_byte();
   EXPECT_EQ(all_items(plain + "\r\n"), std::vector<std::string>{plain});

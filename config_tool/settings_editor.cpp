@@ -1,11 +1,13 @@
 #include "config_tool/settings_editor.h"
 
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "common/dos_error.h"
 #include "common/line_entry.h"
 #include "common/text_case.h"
+#include "common/text_reader.h"
 #include "config_tool/config_file.h"
 #include "config_tool/field_rules.h"
 #include "config_tool/help_pages.h"
@@ -15,6 +17,19 @@ namespace dromlex {
 namespace {
 
 constexpr int kMessageRow = 22;
+
+constexpr int kMessageColour = 12;  // light red
+constexpr const char* kLfAloneMessage = "DROMLEX.CFG has lines ending in LF alone; they must end in CR LF";
+
+// Runs `step`; a DosError from it comes out prefixed with `file`.
+template <typename Step>
+void naming_the_file(const char* file, Step step) {
+  try {
+    step();
+  } catch (const DosError& failure) {
+    throw DosError(std::string(file) + ": " + failure.what());
+  }
+}
 
 std::vector<int> all_lines() {
   std::vector<int> lines(kSettingCount);
@@ -27,6 +42,7 @@ std::vector<int> all_lines() {
 ToolNext SettingsEditor::run() {
   load();
   draw();
+  if (lf_alone_) show_message(kLfAloneMessage);
   Screen& screen = tool_.screen;
   for (;;) {
     Key key = tool_.keyboard.wait();
@@ -37,7 +53,9 @@ ToolNext SettingsEditor::run() {
       show_help_on_help(tool_);
       draw();
     } else if (key.is(SpecialKey::f2)) {
-      if (std::optional<int> incomplete = first_incomplete_line(values_)) {
+      if (lf_alone_) {
+        show_message(kLfAloneMessage);
+      } else if (std::optional<int> incomplete = first_incomplete_line(values_)) {
         report_incomplete(screen, *incomplete);
         current_ = *incomplete;
         show_label(screen, current_, true);
@@ -60,20 +78,42 @@ ToolNext SettingsEditor::run() {
 
 void SettingsEditor::load() {
   tool_.screen.clear();
-  scratch_ = RecordFile::open(tool_.fs, kScratchFileName);
-  values_ = Settings{};
-  write_records(all_lines());
+  const bool scratch_existed = tool_.fs.status(kScratchFileName).kind != EntryKind::missing;
+  try {
+    load_files();
+  } catch (const DosError&) {
+    // The program ends on this: a scratch file made for this form would
+    // only be left behind.
+    scratch_.reset();
+    if (!scratch_existed) {
+      try {
+        delete_if_present(tool_.fs, kScratchFileName);
+      } catch (const DosError&) {
+        // The failure that ends the program is the one to report.
+      }
+    }
+    throw;
+  }
+}
+
+void SettingsEditor::load_files() {
+  naming_the_file(kScratchFileName, [&] {
+    scratch_ = RecordFile::open(tool_.fs, kScratchFileName);
+    values_ = Settings{};
+    write_records(all_lines());
+  });
   std::optional<TextReader> cfg;
   try {
     cfg.emplace(TextReader::open(tool_.fs, kConfigFileName));
   } catch (const DosError&) {
     return;  // no DROMLEX.CFG: the form starts empty
   }
+  lf_alone_ = lines_end_in_lf_alone(cfg->text());
   SettingsPart part = read_settings_part(*cfg);
   values_ = part.values;
   loaded_uploaded_by_ = values_.uploaded_by_enabled;
-  write_records(all_lines());
-  if (part.complete) load_area_list(*cfg);
+  naming_the_file(kScratchFileName, [&] { write_records(all_lines()); });
+  if (part.complete) naming_the_file(kAreaWorkFileName, [&] { load_area_list(*cfg); });
 }
 
 void SettingsEditor::load_area_list(TextReader& cfg) {
@@ -149,15 +189,19 @@ bool SettingsEditor::save() {
   } catch (const DosError& failure) {
     // The old DROMLEX.CFG is as it was; the values stay for another try.
     draw();
-    Screen& screen = tool_.screen;
-    screen.set_colour(12, 0);
-    screen.locate(kMessageRow, 1);
-    screen.print(std::string("DROMLEX.CFG was not saved: ") + failure.what());
-    screen.beep();
+    show_message(std::string("DROMLEX.CFG was not saved: ") + failure.what());
     return false;
   }
   scratch_.reset();
   return true;
+}
+
+void SettingsEditor::show_message(const std::string& text) {
+  Screen& screen = tool_.screen;
+  screen.set_colour(kMessageColour, 0);
+  screen.locate(kMessageRow, 1);
+  screen.print(text);
+  screen.beep();
 }
 
 ToolNext SettingsEditor::quit_without_saving() {

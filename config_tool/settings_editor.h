@@ -24,12 +24,20 @@ class SettingsEditor {
   explicit SettingsEditor(Tool& tool) : tool_(tool) {}
 
   // Loads, draws the form and runs its key loop. Returns ToolNext::menu
-  // after a save, ToolNext::end after F4. Throws DosError when the scratch
-  // file or AREACFG.CFG cannot be written at load (DROMLEX.CFG untouched).
+  // after a save, ToolNext::end after F4. Throws DosError naming the file
+  // ("TICTEST.CFG: Access denied") when the scratch file or AREACFG.CFG
+  // cannot be written at load; DROMLEX.CFG is then untouched and a scratch
+  // file that the load created is gone again.
+  //
+  // A DROMLEX.CFG whose lines end in LF alone reads as a few long items:
+  // the form shows what was read, with a message on row 22, and F2 refuses
+  // to save, so that the area list inside those items is never dropped.
   ToolNext run();
 
  private:
   void load();
+  // The reading and the work files of load(); their failures name the file.
+  void load_files();
   // Copies the area list that follows the settings part into AREACFG.CFG.
   void load_area_list(TextReader& cfg);
   // The whole form drawn afresh, line 1 current.
@@ -39,6 +47,8 @@ class SettingsEditor {
   // F2 after a passed check; false when DROMLEX.CFG could not be written.
   bool save();
   ToolNext quit_without_saving();
+  // `text` on row 22 in light red, with a beep.
+  void show_message(const std::string& text);
   // Mirrors the values of `lines` in their scratch records.
   void write_records(const std::vector<int>& lines);
 
@@ -48,6 +58,7 @@ class SettingsEditor {
   int current_ = 1;
   bool area_list_from_load_ = false;  // this load wrote AREACFG.CFG
   std::string loaded_uploaded_by_;
+  bool lf_alone_ = false;  // DROMLEX.CFG's lines end in LF alone
 };
 
 }  // namespace dromlex

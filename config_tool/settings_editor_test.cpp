@@ -392,6 +392,60 @@ TEST(SettingsEditorSave, ARefusedSaveKeepsTheOldFileAndTheValues) {
   EXPECT_EQ(dir.read("AREACFG.CFG"), crlf(kOneArea));
 }
 
+// A work file that cannot be written at load ends dromcfg with the file's
+// name and its DOS failure; DROMLEX.CFG stays and no scratch file of this
+// load is left behind (one of an earlier run is not this load's to delete).
+TEST(SettingsEditorLoad, AWorkFileThatCannotBeWrittenEndsItNamingTheFile) {
+  struct Case {
+    const char* refused;
+    bool earlier_scratch;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"TICTEST.CFG", false, "TICTEST.CFG: Access denied"},
+           Case{"AREACFG.CFG", false, "AREACFG.CFG: Access denied"},
+           Case{"AREACFG.CFG", true, "AREACFG.CFG: Access denied"},
+       }) {
+    TestTool t;
+    t.dir.write("DROMLEX.CFG", crlf(worked_file()));
+    if (c.earlier_scratch) t.dir.write("TICTEST.CFG", std::string(21 * 128, 'x'));
+    t.fs.refuse(c.refused, kAccessDenied);
+    try {
+      SettingsEditor(t.tool).run();
+      ADD_FAILURE() << c.refused << ": the load went on";
+    } catch (const DosError& failure) {
+      EXPECT_STREQ(failure.what(), c.message);
+    }
+    EXPECT_EQ(std::filesystem::exists(t.dir.file("TICTEST.CFG")), c.earlier_scratch) << c.refused;
+    EXPECT_FALSE(std::filesystem::exists(t.dir.file("AREACFG.CFG"))) << c.refused;
+    EXPECT_EQ(t.dir.read("DROMLEX.CFG"), crlf(worked_file())) << c.refused;
+  }
+}
+
+// Lines ending in LF alone make a few long items of the file: the form says
+// so, and F2 refuses to save it, which would drop the area list they hold.
+TEST(SettingsEditorLoad, LinesEndingInLfAloneAreShownButNeverSaved) {
+  std::string all_lf;
+  for (const std::string& line : worked_file()) all_lf += line + "\n";
+  // Here every line the form needs has a value: only the LF stops the save.
+  const std::string first_lf = "1\n" + crlf(worked_file());
+  for (const std::string& file : {all_lf, first_lf}) {
+    TestTool t;
+    t.dir.write("DROMLEX.CFG", file);
+    t.keyboard.press(Key::function(2)).press(Key::function(4));
+    EXPECT_EQ(SettingsEditor(t.tool).run(), ToolNext::end);
+    const auto& shots = t.keyboard.shots();
+    ASSERT_EQ(shots.size(), 2u);
+    for (const Screen& shot : shots) {
+      EXPECT_EQ(shot.text(22, 1, 80), "DROMLEX.CFG has lines ending in LF alone; they must end in CR LF" +
+                                          std::string(16, ' '));
+      EXPECT_EQ(shot.cell(22, 1).foreground, 12);
+    }
+    EXPECT_EQ(t.beeps.beeps, 2);  // at load and at F2
+    EXPECT_EQ(t.dir.read("DROMLEX.CFG"), file);
+  }
+}
+
 TEST_F(SettingsEditorTest, HelpPagesGiveBackAFreshFormOnLineOne) {
   for (int i = 0; i < 8; ++i) t.keyboard.press(down());  // line 9
   t.keyboard.press(Key::function(1)).press(Key::function(4));  // F4 only closes the page

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/dos_error.h"
+#include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "processor/run/activity_log.h"
 #include "processor/run/command_tail.h"
@@ -145,10 +146,8 @@ std::string settings_file_problem(FileSystem& fs) {
   }
   std::string problem = std::string(kConfigFileName) + ": only " + std::to_string(lines) +
                         " line(s) read before the end of the file, too few for the settings; ";
-  const bool lf_alone = contents.find('\n') != std::string::npos &&
-                        contents.find("\r\n") == std::string::npos;
-  return problem + (lf_alone ? "its lines end in LF alone, but every line must end in CR LF"
-                             : "every line must end in CR LF");
+  return problem + (lines_end_in_lf_alone(contents) ? "its lines end in LF alone, but every line must end in CR LF"
+                                                    : "every line must end in CR LF");
 }
 
 void log_start_outside_the_drives(FileSystem& fs, std::string_view command_tail, const Clock& clock) {
