@@ -258,7 +258,7 @@ TEST_F(DromlexRun, UnreadableTicsAreSetAsideAndTheRunGoesOn) {
       // A sender's TIC of gigabytes would otherwise be held in memory whole.
       {"larger than a TIC is read", "BHUGE.TIC",
        "File F\r\nDesc " + std::string(kTicReadLimit, 'x') + "\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n",
-       "Input past end of file within its first 1048576 bytes"},
+       "Input past end of file within its first 16777216 bytes"},
   };
   Settings settings = basic_settings();
   settings.log_level = "0";
