@@ -1,6 +1,7 @@
 // Full disks: a run in which nothing more can be written into one of the
 // directories it writes to (the area directory, the inbound directory, the
-// log's directory, the file base's directory), in either mode. Whatever
+// log's directory, the start directory that holds the file base, or the
+// file base alone), in either mode. Whatever
 // fails, nothing announced is lost: each file is in the inbound directory
 // with its TIC, or in its area and in the file base once; the run tells
 // what went wrong in its log or on its screen; and the next run, with room
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -45,9 +47,15 @@ const Announced kAnnounced[] = {{"B1.TIC", "GAME.ZIP", "From the archive "},
 struct FullDisk {
   const char* directory;
   const char* mode;
+  // Only the file base cannot grow: the start directory (which holds it)
+  // still takes the run's capture files, as when they fit and the base does
+  // not.
+  bool file_base_only = false;
 };
 
-void PrintTo(const FullDisk& full, std::ostream* out) { *out << full.directory << " " << full.mode; }
+void PrintTo(const FullDisk& full, std::ostream* out) {
+  *out << full.directory << (full.file_base_only ? " (file base)" : "") << " " << full.mode;
+}
 
 class FullDiskTest : public ::testing::TestWithParam<FullDisk> {
  protected:
@@ -74,6 +82,7 @@ class FullDiskTest : public ::testing::TestWithParam<FullDisk> {
   int run_on_a_full_disk() {
     InProcessDromlex dromlex(board_, "C:\\BBS");
     for (FileOperation operation : kNeedRoom) {
+      if (GetParam().file_base_only && operation != FileOperation::database) continue;
       dromlex.faults().fail(Fault().of(operation).within(GetParam().directory));
     }
     const int status = dromlex.run("C:\\LOGS\\RUN.LOG");
@@ -132,6 +141,7 @@ class FullDiskTest : public ::testing::TestWithParam<FullDisk> {
 TEST_P(FullDiskTest, LosesNothingSaysSoAndTheNextRunCompletes) {
   const int status = run_on_a_full_disk();
   EXPECT_GT(failed_, 0) << "the full disk was never reached";
+  std::cout << "faults injected (" << ::testing::PrintToString(GetParam()) << "): " << failed_ << "\n";
   const Lines logged = log();
   const bool told_in_log = std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
     return line.rfind("hh:mm:ss  ??", 0) == 0;
@@ -161,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(EachDirectoryBothModes, FullDiskTest,
                                            FullDisk{"C:\\FILES\\GAMES", "DELETE"},
                                            FullDisk{"C:\\IN", "COPY"}, FullDisk{"C:\\IN", "DELETE"},
                                            FullDisk{"C:\\LOGS", "COPY"}, FullDisk{"C:\\LOGS", "DELETE"},
-                                           FullDisk{"C:\\BBS", "COPY"}, FullDisk{"C:\\BBS", "DELETE"}));
+                                           FullDisk{"C:\\BBS", "COPY"}, FullDisk{"C:\\BBS", "DELETE"},
+                                           FullDisk{"C:\\BBS", "COPY", true},
+                                           FullDisk{"C:\\BBS", "DELETE", true}));
 
 }  // namespace
 }  // namespace dromlex::testing
