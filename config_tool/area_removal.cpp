@@ -57,6 +57,7 @@ ToolNext remove_areas(Tool& tool) {
     return ask_for_config_first(tool);
   }
   if (!list) {
+    tool.area_values = AreaEntry{};
     tool.notices.nothing_to_remove = true;
     return ToolNext::menu;
   }

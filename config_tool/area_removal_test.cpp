@@ -135,7 +135,9 @@ TEST(RemoveDialogue, NothingToRemove) {
                         Case{"no separator, an entry", no_separator + crlf({"A", "1", "D:\\A"})}}) {
     TestTool t;
     t.dir.write("DROMLEX.CFG", c.file);
+    t.tool.area_values.area_dir = "D:\\LEFT_IN_THE_ADD_FORM";
     EXPECT_EQ(remove_areas(t.tool), ToolNext::menu) << c.what;
+    EXPECT_EQ(t.tool.area_values.area_dir, "") << c.what;
     EXPECT_TRUE(t.keyboard.shots().empty()) << c.what;
     EXPECT_TRUE(t.tool.notices.nothing_to_remove) << c.what;
     EXPECT_FALSE(t.tool.notices.create_first) << c.what;

@@ -26,8 +26,10 @@ constexpr std::array<EntryArea, kSettingCount> kEntryAreas{{
     {47, 24, false},
 }};
 
-// Prints within the row: what would pass column 80 is cut off.
+// Prints within the row: what would pass column 80 is cut off (all of it
+// when `column` lies past the row's end).
 void print_at(Screen& screen, int row, int column, std::string_view text, int colour) {
+  if (column > Screen::kCols) return;
   screen.set_colour(colour, 0);
   screen.locate(row, column);
   screen.print(text.substr(0, static_cast<std::size_t>(Screen::kCols + 1 - column)));

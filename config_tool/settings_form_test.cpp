@@ -76,5 +76,19 @@ TEST(SettingsForm, ValuesOfEveryKindStandAtTheirColumns) {
   EXPECT_EQ(screen.text(16, 66, 5), ".... ");
 }
 
+// A hand-written value that reaches the end of row 1 leaves no room for
+// " :Current": nothing of it may spill into row 2.
+TEST(SettingsForm, RowOneOverflowStaysOnRowOne) {
+  for (const std::string& level : {std::string(11, '1'), std::string(60, '1')}) {
+    Settings v;
+    v.log_level = level;
+    Screen screen;
+    draw_settings_form(screen, v);
+    EXPECT_EQ(screen.text(1, 70, 11), std::string(11, '1'));
+    EXPECT_EQ(screen.text(2, 1, 10), std::string(10, ' '));
+    EXPECT_EQ(screen.text(2, 11, 15), "Copy or Delete:");
+  }
+}
+
 }  // namespace
 }  // namespace dromlex

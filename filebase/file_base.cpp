@@ -38,9 +38,10 @@ FileBase::FileBase(const std::string& host_path, bool create, int busy_timeout_m
   db_.execute("PRAGMA journal_mode = WAL");
   db_.execute("PRAGMA synchronous = NORMAL");
   db_.execute("PRAGMA foreign_keys = ON");
-  // Each rafile command opens and closes the base; a checkpoint at every
-  // close would flush the disk once per imported file. The WAL is instead
-  // checkpointed by SQLite as it grows (every 1000 pages).
+  // SQLite's own checkpoint at close is off: the base is closed once per
+  // program (the in-process rafile commands of a run share one open base),
+  // and the destructor folds the whole log back into FILEBASE.DB, so that
+  // the file alone holds everything once no program has it open.
   sqlite3_db_config(db_.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   create_schema_if_new();
 }

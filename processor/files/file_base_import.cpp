@@ -41,9 +41,9 @@ void write_entry(Run& run, const std::optional<std::vector<std::string>>& diz) {
   if (diz) {
     std::string description;
     for (const std::string& item : *diz) description += item + " ";
-    list.write(description.substr(0, kDescriptionLimit));
+    list.write(as_one_line(description.substr(0, kDescriptionLimit)));
   } else {
-    list.write_line(run.tic.description);
+    list.write_line(as_one_line(run.tic.description));
   }
   list.close();
 }

@@ -51,6 +51,16 @@ TEST_F(ImportListTest, EmptyOrBlankEndedFileIdDizGivesWhatItHolds) {
   EXPECT_EQ(written_list(), "TOOL.ZIP one ");
 }
 
+// A quoted item may run over line ends; a sender's description must not add
+// entries (or rewrite other files' descriptions) through them.
+TEST_F(ImportListTest, LineBreaksInADescriptionNeverStartAnotherEntry) {
+  run_.tic.description = "A tool\r\nOTHER.ZIP Hijacked\nEVIL.ZIP";
+  EXPECT_EQ(written_list(), "TOOL.ZIP A tool  OTHER.ZIP Hijacked EVIL.ZIP\r\n");
+  write_diz("Great game,\"x\r\nOTHER.ZIP Hijacked\"\r\nby me\r\n");
+  run_.diz_found = true;
+  EXPECT_EQ(written_list(), "TOOL.ZIP Great game x  OTHER.ZIP Hijacked by me ");
+}
+
 TEST_F(ImportListTest, FileIdDizThatCannotBeOpenedGivesTheDescription) {
   run_.diz_found = true;
   EXPECT_EQ(written_list(), "TOOL.ZIP A tool\r\n");

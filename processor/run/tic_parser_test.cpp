@@ -160,6 +160,16 @@ TEST(TicParser, HugeDescriptionIsCutAtTheLimit) {
   EXPECT_EQ(parsed.record.from_address, "1");
 }
 
+// A quoted item runs over line ends; the texts that are logged stay one
+// line each, so that a TIC cannot add lines to the log.
+TEST(TicParser, QuotedItemsKeepTheLoggedTextsOnOneLine) {
+  const ParsedTic parsed = parse("B.TIC", "File F\r\nDesc Nice,\"really\r\n01:02:03  ?? fake\"\r\n"
+                                          "\"Area A\r\n?? x\"\r\nCrc\r\n-\r\n\"From 1\r\n?? y\"\r\n");
+  EXPECT_EQ(parsed.record.description, "Nice, really  01:02:03  ?? fake");
+  EXPECT_EQ(parsed.record.area, "A  ?? X");
+  EXPECT_EQ(parsed.record.from_address, "1  ?? y");
+}
+
 TEST(TicParser, LabelsOfTheLayouts) {
   EXPECT_EQ(dialect_label(TicDialect::TickV200), " (Tick v2.00)");
   EXPECT_EQ(dialect_label(TicDialect::TickV210), " (Tick v2.10)");
