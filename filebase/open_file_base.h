@@ -23,7 +23,6 @@ class OpenFileBase {
 
  private:
   std::unique_ptr<FileBase> base_;
-  std::string path_;
   FileIdentity identity_;
   int busy_timeout_ms_ = 0;
 };

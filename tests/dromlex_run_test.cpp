@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "processor/run/run.h"
 #include "tests/kit/expected_log.h"
 #include "tests/kit/test_archives.h"
 #include "tests/kit/test_board.h"
@@ -254,6 +255,10 @@ TEST_F(DromlexRun, UnreadableTicsAreSetAsideAndTheRunGoesOn) {
        "Input past end of file"},
       {"Ctrl-Z in the middle", "BZ.TIC", "File F.ZIP\r\nDesc d\r\n\x1a" "Area A\r\nCrc\r\n-\r\nFrom 1\r\n",
        "Input past end of file"},
+      // A sender's TIC of gigabytes would otherwise be held in memory whole.
+      {"larger than a TIC is read", "BHUGE.TIC",
+       "File F\r\nDesc " + std::string(kTicReadLimit, 'x') + "\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n",
+       "Input past end of file within its first 16777216 bytes"},
   };
   Settings settings = basic_settings();
   settings.log_level = "0";

@@ -135,9 +135,7 @@ void make_mixed_board(const TestBoard& board) {
 
 class KillSweep : public ::testing::Test {
  protected:
-  // A fresh mixed board. Each is made anew rather than copied: the file
-  // base keeps host directories, so a copy's rafile kill would reach the
-  // original's files.
+  // A fresh mixed board, made anew for every kill point.
   static std::unique_ptr<TestBoard> fresh_board() {
     auto board = std::make_unique<TestBoard>();
     make_mixed_board(*board);

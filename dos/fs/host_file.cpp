@@ -112,14 +112,10 @@ class ReplacementWriter : public FileWriter {
 
 std::unique_ptr<FileReader> open_host_reader(const std::string& path) {
   // O_NOFOLLOW and O_NONBLOCK: whatever replaced the entry since it was
-  // looked up, a link is refused and a FIFO does not hang the program.
+  // looked up, a link is refused and a FIFO does not hang the program (it
+  // reads as empty).
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw DosError(describe_errno(errno));
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw DosError(kFileNotFound);
-  }
   return std::make_unique<HostReader>(fd);
 }
 

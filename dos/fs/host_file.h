@@ -10,9 +10,8 @@
 
 namespace dromlex {
 
-// Opens the regular host file `path` for reading (a link or anything but a
-// regular file is no file: kFileNotFound). Throws DosError with the host's
-// failure.
+// Opens the host file `path` for reading; a symbolic link is refused.
+// Throws DosError with the host's failure.
 std::unique_ptr<FileReader> open_host_reader(const std::string& path);
 
 // Opens the host file `path` for writing (created or emptied) or, with

@@ -16,7 +16,7 @@ TEST(HostFile, FailuresCarryTheDosDescription) {
   dir.write("FILE", "x");
   EXPECT_EQ(failure_of([&] { open_host_reader(dir.file("NONE")); }), kFileNotFound);
   EXPECT_EQ(failure_of([&] { open_host_reader(dir.file("FILE/X")); }), kPathNotFound);
-  EXPECT_EQ(failure_of([&] { open_host_reader(dir.path()); }), kFileNotFound);
+  EXPECT_EQ(failure_of([&] { open_host_reader(dir.path())->read_rest(); }), kAccessDenied);
   EXPECT_EQ(failure_of([&] { open_host_writer(dir.file("NO/FILE"), false); }), kPathNotFound);
   EXPECT_EQ(failure_of([&] { open_host_writer(dir.path(), true); }), kAccessDenied);
 

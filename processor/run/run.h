@@ -24,6 +24,12 @@ namespace dromlex {
 // be held in memory whole and registered as it stands.
 inline constexpr std::size_t kDescriptionLimit = 4096;
 
+// No more of a TIC than this is read. Real ones hold a few KB, and one with
+// a description of megabytes is still read (its description is cut); a
+// sender's TIC of gigabytes must neither be held in memory nor stop every
+// run. One whose layout reaches beyond the limit is unreadable.
+inline constexpr std::size_t kTicReadLimit = 16 * 1024 * 1024;
+
 // `text` with its line breaks (CR and LF, which a quoted item can carry)
 // turned into blanks. A description is one line: a sender's must not add
 // lines to the log nor entries to an import list.

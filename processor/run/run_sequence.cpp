@@ -73,7 +73,11 @@ bool read_tic_or_set_aside(Run& run, const std::string& tic_name) {
   } catch (const DosError& failure) {
     run.tic = TicRecord{};
     run.tic.tic_name = tic_name;
-    const std::string why = run.fs.status(tic_name).kind == EntryKind::directory ? "it is a directory" : failure.what();
+    const EntryStatus status = run.fs.status(tic_name);
+    std::string why = status.kind == EntryKind::directory ? "it is a directory" : failure.what();
+    if (status.kind == EntryKind::file && status.size > kTicReadLimit) {
+      why += " within its first " + std::to_string(kTicReadLimit) + " bytes";
+    }
     const std::string bad = renamed_tic_name(tic_name, "BAD");
     const std::string entry = "  ?? " + tic_name + " could not be read (" + why + ")!";
     run.counters.bad_tics += 1;

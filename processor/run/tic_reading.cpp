@@ -6,7 +6,7 @@
 namespace dromlex {
 
 void read_tic(Run& run, const std::string& tic_name) {
-  ParsedTic parsed = parse_tic(tic_name, TextReader::open(run.fs, tic_name));
+  ParsedTic parsed = parse_tic(tic_name, TextReader::open(run.fs, tic_name, kTicReadLimit));
   run.tic = std::move(parsed.record);
   std::string message = "  ** Processing " + tic_name;
   message += dialect_label(parsed.dialect);

@@ -8,7 +8,7 @@
 namespace dromlex {
 
 // The TIC parsing step: opens `tic_name` in the current directory (the
-// inbound one), fills run.tic with what parse_tic finds and, at log level 2,
+// inbound one), reads no more than its first kTicReadLimit bytes, fills run.tic with what parse_tic finds and, at log level 2,
 // logs "  ** Processing " with the name and the layout's label. Throws
 // DosError (a run-level failure) when the TIC cannot be opened or parsed;
 // the TIC is never changed here.

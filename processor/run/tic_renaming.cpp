@@ -1,5 +1,6 @@
 #include "processor/run/tic_renaming.h"
 
+#include "dos/fs/dos_name.h"
 #include "processor/run/screen_layout.h"
 #include "processor/run/text_range.h"
 
@@ -16,9 +17,11 @@ void show_renaming(Run& run, std::string_view new_name) {
 
 bool rename_tic(Run& run, std::string_view pattern) {
   const std::string& tic_name = run.tic.tic_name;
+  const std::string new_name = rename_by_pattern(drop_blanks_before_dot(tic_name), pattern);
+  if (run.fs.status(tic_name).kind == EntryKind::missing) return false;  // gone: nothing to rename
   run.shell.run_command("ren " + tic_name + " " + std::string(pattern));
   // REN leaves a directory of that name as it is.
-  return run.fs.status(tic_name).kind == EntryKind::missing;
+  return run.fs.status(tic_name).kind == EntryKind::missing && run.fs.status(new_name).kind == EntryKind::file;
 }
 
 std::string refused_rename_text(std::string_view tic_name, std::string_view new_name) {

@@ -18,8 +18,9 @@ std::string renamed_tic_name(std::string_view tic_name, std::string_view extensi
 void show_renaming(Run& run, std::string_view new_name);
 
 // Runs "ren " + tic_name + " " + pattern in the current directory and
-// reports whether the TIC has left its .TIC name (false when REN refused,
-// for instance because a file of the new name exists already).
+// reports whether the TIC now has its new name (false when REN refused,
+// for instance because a file of the new name exists already, and when the
+// TIC was gone before it).
 bool rename_tic(Run& run, std::string_view pattern);
 
 // What the log says of a rename that REN refused: "Could not rename " +
