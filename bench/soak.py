@@ -29,7 +29,6 @@ import io
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -37,6 +36,8 @@ import time
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "demo"))
+from lzh_stored import lzh_archive  # noqa: E402  the sample board's LZH writer
 EICAR = b"X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*"
 SIGNATURE = b"44d88612fea8a8f36de82e1278abb02f:68:Eicar-Test-Signature\n"
 AREAS = [("GAMES", "1"), ("UTILS", "2"), ("TEXTS", "3")]
@@ -65,24 +66,6 @@ def zip_archive(members):
         for name, data in members:
             archive.writestr(name, data)
     return out.getvalue()
-
-
-def lzh_archive(members):
-    """Stored (-lh0-) members with level-0 headers, as lhasa reads them."""
-    def crc16(data):
-        crc = 0
-        for byte in data:
-            crc ^= byte
-            for _ in range(8):
-                crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-        return crc
-    out = b""
-    for name, data in members:
-        name = name.encode("ascii")
-        body = (b"-lh0-" + struct.pack("<IIHH", len(data), len(data), 0x0822, 0x5021) +
-                b"\x20\x00" + bytes([len(name)]) + name + struct.pack("<H", crc16(data)))
-        out += bytes([len(body), sum(body) & 0xFF]) + body + data
-    return out + b"\x00"
 
 
 def tool_archive(tool, args, members, workdir, out_name):

@@ -23,6 +23,7 @@
 #include "dos/fs/directory_index.h"
 #include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
+#include "dos/programs/program_directory.h"
 #include "dos/shell/command_interpreter.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_console.h"
@@ -45,15 +46,6 @@ constexpr const char* kUsage =
     "Environment: DOS_DRIVES maps drive letters to host directories\n"
     "(C=/srv/bbs;D=/srv/files); COMSPEC names the program that the DOS shell\n"
     "starts (unset: the built-in DOS command interpreter).\n";
-
-std::string program_directory() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  const std::string exe(path, static_cast<std::size_t>(length));
-  const std::size_t slash = exe.rfind('/');
-  return slash == 0 ? "/" : exe.substr(0, slash);
-}
 
 int cannot_start(const std::string& why) {
   std::cerr << "dromcfg: " << why << "\n";

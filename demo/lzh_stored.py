@@ -25,13 +25,18 @@ def member(name, data):
     return bytes([len(body), sum(body) & 0xFF]) + body + data
 
 
+def lzh_archive(members):
+    """The bytes of an archive of the (name, data) pairs, names in ASCII."""
+    return b"".join(member(name.encode("ascii"), data) for name, data in members) + b"\x00"
+
+
 def main(archive, files):
-    out = b""
+    members = []
     for path in files:
         with open(path, "rb") as f:
-            out += member(os.path.basename(path).encode("ascii"), f.read())
+            members.append((os.path.basename(path), f.read()))
     with open(archive, "wb") as f:
-        f.write(out + b"\x00")
+        f.write(lzh_archive(members))
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include "dos/fs/directory_index.h"
 #include "dos/shell/command_interpreter.h"
 #include "dos/shell/stdout_console.h"
+#include "dos/programs/program_directory.h"
 
 namespace {
 
@@ -31,14 +32,6 @@ constexpr const char* kUsage =
     "       doscmd --help | --version\n"
     "Drives: DOS_DRIVES='C=/srv/bbs;D=/srv/files' (unset: drive C is /);\n"
     "DOS_VERSION=5 lists numbers without thousands separators.\n";
-
-std::string program_directory() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "";
-  std::string exe(path, static_cast<std::size_t>(n));
-  return exe.substr(0, exe.rfind('/'));
-}
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/fs/host_entry.h"
+#include "dos/programs/program_directory.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_console.h"
 #include "filebase/rafile_command.h"
@@ -50,16 +51,6 @@ constexpr const char* kHelp =
     "Exit status: 0 the run completed, 1 it was halted or ended early,\n"
     "             2 a usage or configuration error.\n"
     "The manual: DROMLEX.DOC (share/doc/dromlex of the installation); man dromlex.\n";
-
-// The host directory that holds this program, where rafile and dromcfg lie.
-std::string program_directory() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  const std::string exe(path, static_cast<std::size_t>(length));
-  const std::size_t slash = exe.rfind('/');
-  return slash == 0 ? "/" : exe.substr(0, slash);
-}
 
 // When the working directory lies on no drive, the log still gets its start
 // lines where the tail names it with drive and root.
