@@ -44,6 +44,12 @@ struct EntryStatus {
   unsigned permissions = 0;   // host permission bits, which a copy keeps
 };
 
+// True when `a` and `b` are both of `kind` and are one entry on the host
+// (the same device and inode), whatever names they were looked up by.
+inline bool same_entry(const EntryStatus& a, const EntryStatus& b, EntryKind kind) {
+  return a.kind == kind && b.kind == kind && a.identity == b.identity;
+}
+
 // One entry of a directory listing.
 struct ListedEntry {
   std::string name;  // upper case

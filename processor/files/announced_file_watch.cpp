@@ -7,8 +7,7 @@ void remember_announced_file(Run& run) { run.announced_file = run.fs.status(run.
 bool announced_file_unchanged(Run& run) {
   const EntryStatus now = run.fs.status(run.settings.inbound_path + "\\" + run.tic.file_name);
   const EntryStatus& then = run.announced_file;
-  return now.kind == EntryKind::file && then.kind == EntryKind::file && now.identity == then.identity &&
-         now.size == then.size && now.modified.tv_sec == then.modified.tv_sec &&
+  return same_entry(now, then, EntryKind::file) && now.size == then.size && now.modified.tv_sec == then.modified.tv_sec &&
          now.modified.tv_nsec == then.modified.tv_nsec;
 }
 

@@ -21,9 +21,7 @@ constexpr const char* kQuietCapture = "quiet.cap";
 
 bool delete_mode(const Run& run) { return run.settings.file_mode == "DELETE"; }
 
-bool same_file(const EntryStatus& a, const EntryStatus& b) {
-  return a.kind == EntryKind::file && b.kind == EntryKind::file && a.identity == b.identity;
-}
+bool same_file(const EntryStatus& a, const EntryStatus& b) { return same_entry(a, b, EntryKind::file); }
 
 // Whether the copy wrote `after`, a file that was `before` when it started.
 bool written_since(const EntryStatus& before, const EntryStatus& after) {
@@ -67,10 +65,6 @@ void show_placing(Run& run, const AreaEntry& area) {
             std::string("  %% ") + verb + run.tic.file_name + " to " + area.area_dir + ".");
 }
 
-bool same_directory(const EntryStatus& a, const EntryStatus& b) {
-  return a.kind == EntryKind::directory && b.kind == EntryKind::directory && a.identity == b.identity;
-}
-
 // DELETE mode: gives the inbound file a second name in the current (area)
 // directory instead of copying it, when the two share a file system. No
 // byte is copied, and when the inbound name goes after the import no block
@@ -81,7 +75,7 @@ std::optional<bool> link_into_area(Run& run, const std::string& source_name,
   if (same_file(source, before)) {
     // The area directory is the inbound directory (no placement), or an
     // earlier run linked the file and was stopped before its TIC was done.
-    return !same_directory(run.fs.status(run.settings.inbound_path), run.fs.status("."));
+    return !same_entry(run.fs.status(run.settings.inbound_path), run.fs.status("."), EntryKind::directory);
   }
   if (!run.fs.link_file(source_name, run.tic.file_name)) return std::nullopt;
   return true;
