@@ -195,7 +195,15 @@ void DosFileSystem::delete_file(std::string_view name) {
   }
   Changing changing(*this);
   std::string path = path_to_read(name);
-  if (unlink(path.c_str()) != 0) throw DosError(describe_errno(errno));
+  // Held across the unlink, the file outlives its name: its blocks are
+  // freed when the closer lets it go, and the caller does not wait for that.
+  int keeps_file = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (unlink(path.c_str()) != 0) {
+    int failure = errno;
+    if (keeps_file >= 0) ::close(keeps_file);
+    throw DosError(describe_errno(failure));
+  }
+  if (keeps_file >= 0) closer_->close_later(keeps_file);
 }
 
 void DosFileSystem::make_directory(std::string_view name) {

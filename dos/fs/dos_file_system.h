@@ -23,6 +23,7 @@
 
 #include "common/dos_error.h"  // describe_errno
 #include "common/file_system.h"
+#include "dos/fs/background_closer.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/held_files.h"
 #include "dos/fs/host_entry.h"
@@ -245,6 +246,9 @@ class DosFileSystem : public FileSystem {
 
   DirectoryIndex* index_;
   std::shared_ptr<HeldFiles> held_ = std::make_shared<HeldFiles>();
+  // Lets go of deleted files, so that delete_file does not wait for their
+  // blocks to be freed; done with them all when this is destroyed.
+  std::unique_ptr<BackgroundCloser> closer_ = std::make_unique<BackgroundCloser>();
   mutable int inside_ = 0;
   std::map<char, Drive> drives_;
   char current_drive_ = 'C';
