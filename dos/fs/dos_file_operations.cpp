@@ -141,17 +141,29 @@ std::unique_ptr<FileWriter> DosFileSystem::open_for_replacing(std::string_view n
   return writer;
 }
 
+DosFileSystem::HostTransfer DosFileSystem::host_transfer(std::string_view from, std::string_view to) {
+  HostTransfer paths;
+  paths.source = path_to_read(from);
+  paths.target = path_to_write(to);
+  paths.target_dir = split(to)->host_dir;
+  return paths;
+}
+
 void DosFileSystem::copy_file(std::string_view from, std::string_view to) {
-  std::string source = path_to_read(from);
-  std::string target = path_to_write(to);
-  copy_host_file(source, split(to)->host_dir, target);
+  write_out_named(from);
+  write_out_named(to);
+  Changing changing(*this);
+  HostTransfer paths = host_transfer(from, to);
+  copy_host_file(paths.source, paths.target_dir, paths.target);
 }
 
 bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
   try {
-    std::string source = path_to_read(from);
-    std::string target = path_to_write(to);
-    return link_host_file(source, split(to)->host_dir, target);
+    write_out_named(from);
+    write_out_named(to);
+    Changing changing(*this);
+    HostTransfer paths = host_transfer(from, to);
+    return link_host_file(paths.source, paths.target_dir, paths.target);
   } catch (const DosError&) {
     return false;
   }
