@@ -185,8 +185,10 @@ class FileSystem {
   // Throws as rename, but an existing file `to` is no failure;
   // kAccessDenied when `to` is a directory.
   virtual void replace(std::string_view from, std::string_view to) = 0;
-  // Removes the regular file `name`. Throws DosError(kFileNotFound /
-  // kPathNotFound) as for reading, kAccessDenied when refused.
+  // Removes the regular file `name`: the name is gone when this returns,
+  // the space the file held may come back a moment later. Throws
+  // DosError(kFileNotFound / kPathNotFound) as for reading, kAccessDenied
+  // when refused.
   virtual void delete_file(std::string_view name) = 0;
   // Creates the directory `name` (upper case). Throws
   // DosError(kPathNotFound) when its parent does not exist, kAccessDenied

@@ -141,17 +141,29 @@ std::unique_ptr<FileWriter> DosFileSystem::open_for_replacing(std::string_view n
   return writer;
 }
 
+DosFileSystem::HostTransfer DosFileSystem::host_transfer(std::string_view from, std::string_view to) {
+  HostTransfer paths;
+  paths.source = path_to_read(from);
+  paths.target = path_to_write(to);
+  paths.target_dir = split(to)->host_dir;
+  return paths;
+}
+
 void DosFileSystem::copy_file(std::string_view from, std::string_view to) {
-  std::string source = path_to_read(from);
-  std::string target = path_to_write(to);
-  copy_host_file(source, split(to)->host_dir, target);
+  write_out_named(from);
+  write_out_named(to);
+  Changing changing(*this);
+  HostTransfer paths = host_transfer(from, to);
+  copy_host_file(paths.source, paths.target_dir, paths.target);
 }
 
 bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
   try {
-    std::string source = path_to_read(from);
-    std::string target = path_to_write(to);
-    return link_host_file(source, split(to)->host_dir, target);
+    write_out_named(from);
+    write_out_named(to);
+    Changing changing(*this);
+    HostTransfer paths = host_transfer(from, to);
+    return link_host_file(paths.source, paths.target_dir, paths.target);
   } catch (const DosError&) {
     return false;
   }
@@ -195,7 +207,15 @@ void DosFileSystem::delete_file(std::string_view name) {
   }
   Changing changing(*this);
   std::string path = path_to_read(name);
-  if (unlink(path.c_str()) != 0) throw DosError(describe_errno(errno));
+  // Held across the unlink, the file outlives its name: its blocks are
+  // freed when the closer lets it go, and the caller does not wait for that.
+  int keeps_file = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (unlink(path.c_str()) != 0) {
+    int failure = errno;
+    if (keeps_file >= 0) ::close(keeps_file);
+    throw DosError(describe_errno(failure));
+  }
+  if (keeps_file >= 0) closer_->close_later(keeps_file);
 }
 
 void DosFileSystem::make_directory(std::string_view name) {

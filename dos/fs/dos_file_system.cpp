@@ -440,7 +440,7 @@ std::unique_ptr<FileWriter> DosFileSystem::held_writer(const std::string& dir, s
 }
 
 void DosFileSystem::handed_out() const {
-  if (index_ && inside_ == 0) index_->note_change();
+  if (index_ && inside_ == 0 && reading_only_ == 0) index_->note_change();
 }
 
 void DosFileSystem::changed() const {

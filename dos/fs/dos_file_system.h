@@ -23,6 +23,7 @@
 
 #include "common/dos_error.h"  // describe_errno
 #include "common/file_system.h"
+#include "dos/fs/background_closer.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/held_files.h"
 #include "dos/fs/host_entry.h"
@@ -62,6 +63,21 @@ class DosFileSystem : public FileSystem {
   // starts: the program sees the disk as DOS would have left it. Failures
   // leave a file held; the first is thrown as DosError.
   void write_held_files();
+
+  // Code that only reads through the host paths this hands out (lists
+  // directories, asks what an entry is, opens files for reading) says so
+  // for its length: those paths then leave without the directory index
+  // being told that something may have changed.
+  class ReadingOnly {
+   public:
+    explicit ReadingOnly(const DosFileSystem& fs) : fs_(fs) { ++fs_.reading_only_; }
+    ~ReadingOnly() { --fs_.reading_only_; }
+    ReadingOnly(const ReadingOnly&) = delete;
+    ReadingOnly& operator=(const ReadingOnly&) = delete;
+
+   private:
+    const DosFileSystem& fs_;
+  };
 
   // Makes the host directory `host_dir` the current drive and directory.
   // False (nothing changed) when it lies on no mapped drive.
@@ -194,6 +210,15 @@ class DosFileSystem : public FileSystem {
                                               std::size_t count,
                                               std::vector<std::string>* host_names) const;
   std::optional<std::string> regular_file(const std::string& dir, std::string_view name) const;
+  // The host paths of a copy or link of the file `from` to `to`, inside a
+  // changing operation (held files already written out). Throws as
+  // path_to_read for `from`, as path_to_write for `to`.
+  struct HostTransfer {
+    std::string source;
+    std::string target_dir;
+    std::string target;
+  };
+  HostTransfer host_transfer(std::string_view from, std::string_view to);
   // The host path of the new entry `name`: the directory must exist and
   // hold no entry of that name. Throws DosError(kPathNotFound /
   // kAccessDenied).
@@ -252,7 +277,11 @@ class DosFileSystem : public FileSystem {
   DirectoryIndex* index_;
   mutable ResolvedDirectories resolved_;
   std::shared_ptr<HeldFiles> held_ = std::make_shared<HeldFiles>();
+  // Lets go of deleted files, so that delete_file does not wait for their
+  // blocks to be freed; done with them all when this is destroyed.
+  std::unique_ptr<BackgroundCloser> closer_ = std::make_unique<BackgroundCloser>();
   mutable int inside_ = 0;
+  mutable int reading_only_ = 0;
   std::map<char, Drive> drives_;
   char current_drive_ = 'C';
 };

@@ -83,6 +83,10 @@ TEST_F(IndexedLookupTest, OwnChangesAreSeenAtOnce) {
   EXPECT_EQ(kind_of("C:\\FD\\IN\\NEW.CAP"), EntryKind::missing);
   fs.delete_file("C:\\FD\\IN\\OLD.CAP");
   EXPECT_EQ(kind_of("C:\\FD\\IN\\OLD.CAP"), EntryKind::missing);
+  fs.copy_file("C:\\FD\\IN\\FILE.ZIP", "C:\\FILES\\COPY.ZIP");
+  EXPECT_EQ(kind_of("C:\\FILES\\COPY.ZIP"), EntryKind::file);
+  ASSERT_TRUE(fs.link_file("C:\\FD\\IN\\FILE.ZIP", "C:\\FILES\\LINK.ZIP"));
+  EXPECT_EQ(kind_of("C:\\FILES\\LINK.ZIP"), EntryKind::file);
   std::optional<std::string> dir = fs.host_directory("C:\\FILES\\GAMES");
   ASSERT_TRUE(dir);
   mkdir((*dir + "/SUB").c_str(), 0755);

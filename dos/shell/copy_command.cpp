@@ -67,6 +67,9 @@ std::optional<CopyTarget> target_path(const CommandContext& context, const PathA
 
 void run_copy(CommandContext& context, const std::vector<std::string>& args) {
   if (!context.takes(args, 1, 2)) return;
+  // Host paths only find and compare files here; the copies go through the
+  // file seam.
+  DosFileSystem::ReadingOnly looking(context.fs);
   std::size_t copied = 0;
   std::optional<PathArgument> source = resolve_path_argument(context.fs, args[0]);
   std::vector<DosFileSystem::Entry> files;

@@ -54,6 +54,7 @@ bool single_path(const CommandContext& context, const std::vector<std::string>& 
 }  // namespace
 
 void run_dir(CommandContext& context, const std::vector<std::string>& args) {
+  DosFileSystem::ReadingOnly listing(context.fs);
   std::string path;
   if (!single_path(context, args, path)) return;
   std::optional<PathArgument> where = resolve_pattern_argument(context.fs, path);

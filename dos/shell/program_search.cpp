@@ -131,6 +131,7 @@ std::optional<ProgramLocation> find_program(const DosFileSystem& fs, std::string
                                             const std::string& program_dir,
                                             std::string_view host_path_list,
                                             InstalledProgramCache* cache) {
+  DosFileSystem::ReadingOnly searching(fs);
   std::optional<PathArgument> where;
   std::string name = drop_blanks_before_dot(typed);
   if (has_directory(typed)) {

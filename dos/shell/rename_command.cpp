@@ -29,13 +29,21 @@ void run_rename(CommandContext& context, const std::vector<std::string>& args) {
     context.error("Invalid parameter - " + target);
     return;
   }
-  std::optional<PathArgument> source = resolve_path_argument(context.fs, args[0]);
+  std::optional<PathArgument> source;
+  std::vector<DosFileSystem::Entry> entries;
+  {
+    DosFileSystem::ReadingOnly looking(context.fs);
+    source = resolve_path_argument(context.fs, args[0]);
+    if (source) entries = context.fs.list(source->host_dir, source->name);
+  }
   if (!source) {
     context.error("Path not found");
     return;
   }
   bool renamed_any = false;
-  for (const DosFileSystem::Entry& entry : context.fs.list(source->host_dir, source->name)) {
+  // Each lookup of a new name hands its path out as for a change: the
+  // rename after it is seen by the next lookup.
+  for (const DosFileSystem::Entry& entry : entries) {
     if (entry.is_directory) continue;
     std::string new_name = rename_by_pattern(entry.name, target);
     if (!is_valid_dos_name(new_name) || context.fs.find_entry(source->host_dir, new_name) ||
