@@ -70,6 +70,12 @@ void remove_name(Names& names, std::string_view name) {
   if (known != names.end()) names.erase(known);
 }
 
+// Whether `names` holds a spelling that folds to `name`: the spelling a
+// lookup of it takes, or what that spelling is, may change with it.
+bool folds_to_known(const Names& names, std::string_view name) {
+  return name.size() <= kLongestDosName && names.count(Spelling(name)) != 0;
+}
+
 Names read_names(const std::string& dir) {
   Names names;
   if (DIR* stream = opendir(dir.c_str())) {
@@ -257,8 +263,16 @@ void DirectoryIndex::apply(const inotify_event& event) {
   if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) return forget(event.wd);
   std::string_view name(event.name, event.len ? strnlen(event.name, event.len) : 0);
   Names& names = watched->second.names;
-  if (event.mask & (IN_CREATE | IN_MOVED_TO)) add_name(names, name);
-  if (event.mask & (IN_DELETE | IN_MOVED_FROM)) remove_name(names, name);
+  bool walks_may_change = (event.mask & IN_ISDIR) != 0;
+  if (event.mask & (IN_CREATE | IN_MOVED_TO)) {
+    walks_may_change = walks_may_change || folds_to_known(names, name);
+    add_name(names, name);
+  }
+  if (event.mask & (IN_DELETE | IN_MOVED_FROM)) {
+    remove_name(names, name);
+    walks_may_change = walks_may_change || folds_to_known(names, name);
+  }
+  if (walks_may_change) ++generation_;
   // A directory watched below this name is no longer known to be there.
   auto below = paths_.find(host_join(watched->second.path, name));
   if (below != paths_.end()) forget(below->second);
@@ -267,6 +281,7 @@ void DirectoryIndex::apply(const inotify_event& event) {
 void DirectoryIndex::forget(int wd) {
   auto watched = watched_.find(wd);
   if (watched == watched_.end()) return;
+  ++generation_;
   const std::string path = watched->second.path;
   inotify_rm_watch(fd_, wd);
   watched_.erase(watched);
@@ -281,6 +296,7 @@ void DirectoryIndex::forget(int wd) {
 }
 
 void DirectoryIndex::forget_all() {
+  ++generation_;
   for (const auto& [wd, watched] : watched_) inotify_rm_watch(fd_, wd);
   watched_.clear();
   paths_.clear();

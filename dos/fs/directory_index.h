@@ -91,6 +91,14 @@ class DirectoryIndex {
   // at most 12 characters; any order), as a fresh readdir would give them.
   std::vector<std::string> folding_to(const std::string& dir, const std::string& upper_name);
 
+  // Moves whenever a change is applied that could alter a walk down
+  // trusted directories: an entry that is a directory added, removed or
+  // moved; a name added where one folding to it is known, or removed where
+  // another folding to it stays; a directory no longer watched. While it
+  // stays, a walk that trusted_names and kind_of answered before, from a
+  // root down through directories, gives the same directories again.
+  std::uint64_t generation() const { return generation_; }
+
  private:
   struct Watched {
     std::string path;
@@ -116,6 +124,7 @@ class DirectoryIndex {
   void forget_all();
 
   int fd_;
+  std::uint64_t generation_ = 0;
   bool changed_ = true;
   long long last_read_ = 0;  // CLOCK_MONOTONIC nanoseconds
   std::map<int, Watched> watched_;

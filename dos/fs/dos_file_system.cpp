@@ -93,28 +93,47 @@ std::optional<DosFileSystem::HostName> DosFileSystem::indexed_host_name(
   return HostName{std::string(found->name()), kind};
 }
 
-std::optional<std::optional<std::string>> DosFileSystem::walk_indexed(
-    const std::string& root, const std::vector<std::string>& components, std::size_t count,
-    std::vector<std::string>* host_names) const {
+std::optional<std::optional<ResolvedDirectories::Resolved>> DosFileSystem::walk_indexed(
+    const std::string& root, const std::vector<std::string>& components, std::size_t count) const {
   const DirectoryIndex::Names* names = index_->trusted_names(root);
   if (!names) return std::nullopt;
-  std::string dir = root;
-  std::vector<std::string> spellings;
+  ResolvedDirectories::Resolved resolved{root, {}};
+  std::string& dir = resolved.host_dir;
   for (std::size_t i = 0; i < count; ++i) {
     std::optional<HostName> entry;
     if (is_valid_dos_name(components[i])) {
       entry = indexed_host_name(dir, *names, components[i], to_upper_ascii(components[i]));
     }
-    if (!entry || entry->kind == HostKind::regular) return std::optional<std::string>();
+    if (!entry || entry->kind == HostKind::regular) {
+      return std::optional<ResolvedDirectories::Resolved>();
+    }
     // A symbolic link on the way is followed by the host's own walk.
     if (entry->kind != HostKind::directory) return std::nullopt;
     dir = host_join(dir, entry->name);
     names = index_->trusted_names(dir);
     if (!names) return std::nullopt;
-    spellings.push_back(std::move(entry->name));
+    resolved.host_names.push_back(std::move(entry->name));
   }
-  if (host_names) host_names->insert(host_names->end(), spellings.begin(), spellings.end());
-  return dir;
+  return resolved;
+}
+
+std::optional<std::optional<std::string>> DosFileSystem::walk_remembered(
+    const std::string& root, const std::vector<std::string>& components, std::size_t count,
+    std::vector<std::string>* host_names) const {
+  // Read before the walk: what the walk itself applies makes it stale.
+  std::uint64_t generation = index_->generation();
+  const ResolvedDirectories::Resolved* known = resolved_.find(root, components, count, generation);
+  if (!known) {
+    std::optional<std::optional<ResolvedDirectories::Resolved>> walked =
+        walk_indexed(root, components, count);
+    if (!walked) return std::nullopt;
+    if (!*walked) return std::optional<std::string>();
+    known = &resolved_.remember(root, components, count, generation, std::move(**walked));
+  }
+  if (host_names) {
+    host_names->insert(host_names->end(), known->host_names.begin(), known->host_names.end());
+  }
+  return known->host_dir;
 }
 
 // The host directory reached from `root` through the first `count`
@@ -128,7 +147,7 @@ std::optional<std::string> DosFileSystem::walk_directories(
     // Every path lookup starts here: the index first learns what changed.
     index_->refresh();
     if (std::optional<std::optional<std::string>> known =
-            walk_indexed(root, components, count, host_names)) {
+            walk_remembered(root, components, count, host_names)) {
       return *known;
     }
   }
@@ -272,12 +291,12 @@ std::optional<DosFileSystem::Split> DosFileSystem::split(std::string_view dos_pa
   HandOut handout(*this);
   std::optional<Location> where = locate(dos_path);
   if (!where) return std::nullopt;
-  const std::vector<std::string>& components = where->components;
+  std::vector<std::string>& components = where->components;
   std::size_t directories = components.empty() ? 0 : components.size() - 1;
   std::optional<std::string> host_dir =
       walk_directories(drives_.at(where->drive).root, components, directories, nullptr);
   if (!host_dir) return std::nullopt;
-  return Split{*host_dir, components.empty() ? std::string() : components.back()};
+  return Split{std::move(*host_dir), components.empty() ? std::string() : std::move(components.back())};
 }
 
 std::optional<std::string> DosFileSystem::find_entry(const std::string& host_dir,
@@ -483,8 +502,12 @@ std::optional<DosFileSystem::Location> DosFileSystem::locate(std::string_view do
   char letter = path.drive.value_or(current_drive_);
   auto found = drives_.find(letter);
   if (found == drives_.end()) return std::nullopt;
-  Location where{letter, path.from_root ? std::vector<std::string>() : found->second.current};
-  append_components(where.components, path.components);
+  Location where{letter, {}};
+  if (!path.from_root) {
+    where.components.reserve(found->second.current.size() + path.components.size());
+    where.components = found->second.current;
+  }
+  append_components(where.components, std::move(path.components));
   return where;
 }
 

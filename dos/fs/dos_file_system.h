@@ -27,6 +27,7 @@
 #include "dos/fs/directory_index.h"
 #include "dos/fs/held_files.h"
 #include "dos/fs/host_entry.h"
+#include "dos/fs/resolved_directories.h"
 
 namespace dromlex {
 
@@ -194,11 +195,16 @@ class DosFileSystem : public FileSystem {
                                             const DirectoryIndex::Names& names,
                                             std::string_view name, const std::string& wanted) const;
   // walk_directories answered by the directory index, when it trusts every
-  // directory on the way; nullopt when the host must be asked.
-  std::optional<std::optional<std::string>> walk_indexed(const std::string& root,
-                                                         const std::vector<std::string>& components,
-                                                         std::size_t count,
-                                                         std::vector<std::string>* host_names) const;
+  // directory on the way (the directory and the host spellings on the way;
+  // none when a component is missing or no directory); nullopt when the
+  // host must be asked.
+  std::optional<std::optional<ResolvedDirectories::Resolved>> walk_indexed(
+      const std::string& root, const std::vector<std::string>& components, std::size_t count) const;
+  // The same, remembered in resolved_ while the index's generation stays.
+  std::optional<std::optional<std::string>> walk_remembered(const std::string& root,
+                                                            const std::vector<std::string>& components,
+                                                            std::size_t count,
+                                                            std::vector<std::string>* host_names) const;
   std::optional<std::string> walk_directories(const std::string& root,
                                               const std::vector<std::string>& components,
                                               std::size_t count,
@@ -269,6 +275,7 @@ class DosFileSystem : public FileSystem {
   void write_out_named(std::string_view name);
 
   DirectoryIndex* index_;
+  mutable ResolvedDirectories resolved_;
   std::shared_ptr<HeldFiles> held_ = std::make_shared<HeldFiles>();
   // `fd` holds a file whose name delete_file just removed: small files go
   // to the closer, anything else is closed now.

@@ -62,7 +62,9 @@ bool is_valid_dos_name(std::string_view name) {
 }
 
 std::string drop_blanks_before_dot(std::string_view name) {
+  if (name.find(' ') == std::string_view::npos) return std::string(name);
   std::string result;
+  result.reserve(name.size());
   std::size_t blanks = 0;  // blanks seen but not yet copied
   for (char c : name) {
     if (c == ' ') {

@@ -1,5 +1,7 @@
 #include "dos/fs/dos_path.h"
 
+#include <algorithm>
+
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
 
@@ -19,6 +21,8 @@ DosPath parse_dos_path(std::string_view text) {
     text.remove_prefix(2);
   }
   path.from_root = !text.empty() && is_separator(text.front());
+  path.components.reserve(
+      1 + static_cast<std::size_t>(std::count_if(text.begin(), text.end(), is_separator)));
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = start;
@@ -30,14 +34,15 @@ DosPath parse_dos_path(std::string_view text) {
   return path;
 }
 
-void append_components(std::vector<std::string>& base, const std::vector<std::string>& components) {
-  for (const std::string& component : components) {
+void append_components(std::vector<std::string>& base, std::vector<std::string> components) {
+  base.reserve(base.size() + components.size());
+  for (std::string& component : components) {
     if (component == ".") continue;
     if (component == "..") {
       if (!base.empty()) base.pop_back();
       continue;
     }
-    base.push_back(component);
+    base.push_back(std::move(component));
   }
 }
 

@@ -25,6 +25,6 @@ DosPath parse_dos_path(std::string_view text);
 // Appends `components` to the directory `base` (components below a drive
 // root), dropping "." and taking ".." as the parent; ".." at the root stays
 // at the root.
-void append_components(std::vector<std::string>& base, const std::vector<std::string>& components);
+void append_components(std::vector<std::string>& base, std::vector<std::string> components);
 
 }  // namespace dromlex

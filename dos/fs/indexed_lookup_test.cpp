@@ -7,10 +7,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/dos_error.h"
 #include "common/temp_dir_file_system.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
@@ -91,6 +95,66 @@ TEST_F(IndexedLookupTest, OwnChangesAreSeenAtOnce) {
   tmp.write("c/FILES/GAMES/SUB/X.TXT", "x");
   EXPECT_EQ(path, c("/FILES/GAMES/SUB/X.TXT"));
   EXPECT_EQ(kind_of("C:\\FILES\\GAMES\\SUB\\X.TXT"), EntryKind::file);
+}
+
+// The directories a lookup walked are walked again only when the index
+// saw something that may change the walk: after each change another
+// program makes, every spelling of the way answers as it does without an
+// index, new spellings and files that take a directory's name included.
+TEST_F(IndexedLookupTest, RepeatedLookupsFollowChangesOfTheWay) {
+  stdfs::rename(c("/FILES/GAMES"), c("/FILES/Games"));
+  tmp.write("c/FILES/Games/X.ZIP", "x");
+  DosFileSystem plain{"C=" + tmp.file("c")};
+  const std::vector<std::string> typed = {"C:\\FILES\\GAMES", "C:\\FILES\\games",
+                                          "C:\\files\\Games", "C:\\FILES\\gAmEs",
+                                          "C:\\FILES\\GAMES\\"};
+  // The host directory CD from the root to `dir` enters; empty when it fails.
+  auto entered = [&](DosFileSystem& file_system, const std::string& dir) {
+    file_system.set_current_from_host(c());
+    try {
+      file_system.change_directory(dir);
+      return file_system.host_current_directory();
+    } catch (const DosError&) {
+      return std::string();
+    }
+  };
+  auto answers_as_without_index = [&](const std::string& after) {
+    for (const std::string& dir : typed) {
+      SCOPED_TRACE(after + ": " + dir);
+      EXPECT_EQ(fs.host_directory(dir), plain.host_directory(dir));
+      EXPECT_EQ(fs.host_file(dir + "\\X.ZIP"), plain.host_file(dir + "\\X.ZIP"));
+      EXPECT_EQ(fs.status(dir + "\\X.ZIP").identity.inode,
+                plain.status(dir + "\\X.ZIP").identity.inode);
+      EXPECT_EQ(entered(fs, dir), entered(plain, dir));
+      EXPECT_EQ(fs.host_file("X.ZIP"), plain.host_file("X.ZIP"));
+    }
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"nothing", [] {}},
+      // Files that take the directory's name: the same spelling as typed,
+      // and a lower-case one, which a lookup prefers to a mixed-case one.
+      {"file games", [&] { tmp.write("c/FILES/games", "f"); }},
+      {"file GAMES", [&] { tmp.write("c/FILES/GAMES", "f"); }},
+      {"files gone", [&] {
+         stdfs::remove(c("/FILES/games"));
+         stdfs::remove(c("/FILES/GAMES"));
+       }},
+      {"renamed GAMES", [&] { stdfs::rename(c("/FILES/Games"), c("/FILES/GAMES")); }},
+      {"directory games", [&] { tmp.write("c/FILES/games/X.ZIP", "other"); }},
+      {"GAMES removed", [&] { stdfs::remove_all(c("/FILES/GAMES")); }},
+      {"parent renamed Files", [&] { stdfs::rename(c("/FILES"), c("/Files")); }},
+      {"X.ZIP renamed x.zip", [&] { stdfs::rename(c("/Files/games/X.ZIP"), c("/Files/games/x.zip")); }},
+      {"parent replaced", [&] {
+         stdfs::rename(c("/Files"), c("/OLD"));
+         tmp.write("c/FILES/GAMES/X.ZIP", "new");
+       }},
+      {"everything gone", [&] { stdfs::remove_all(c("/FILES")); }},
+  };
+  for (const auto& [after, change] : changes) {
+    outside(change);
+    answers_as_without_index(after);
+    answers_as_without_index(after + ", asked again");
+  }
 }
 
 }  // namespace
