@@ -215,7 +215,20 @@ void DosFileSystem::delete_file(std::string_view name) {
     if (keeps_file >= 0) ::close(keeps_file);
     throw DosError(describe_errno(failure));
   }
-  if (keeps_file >= 0) closer_->close_later(keeps_file);
+  if (keeps_file >= 0) let_go_of_removed(keeps_file);
+}
+
+void DosFileSystem::let_go_of_removed(int fd) {
+  // Space the caller may need soon comes back at once: a file that has
+  // another name frees nothing, and a large one (a replaced file in an
+  // area) is freed before delete_file returns.
+  constexpr blkcnt_t kMostDeferredBlocks = 128;  // 64 KiB in 512-byte blocks
+  struct stat st{};
+  if (fstat(fd, &st) == 0 && st.st_nlink == 0 && st.st_blocks <= kMostDeferredBlocks) {
+    closer_->close_later(fd);
+  } else {
+    ::close(fd);
+  }
 }
 
 void DosFileSystem::make_directory(std::string_view name) {

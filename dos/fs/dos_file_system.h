@@ -283,6 +283,9 @@ class DosFileSystem : public FileSystem {
   // Moves whenever the current drive or a drive's current directory does.
   std::uint64_t current_version_ = 0;
   std::shared_ptr<HeldFiles> held_ = std::make_shared<HeldFiles>();
+  // `fd` holds a file whose name delete_file just removed: small files go
+  // to the closer, anything else is closed now.
+  void let_go_of_removed(int fd);
   // Lets go of deleted files, so that delete_file does not wait for their
   // blocks to be freed; done with them all when this is destroyed.
   std::unique_ptr<BackgroundCloser> closer_ = std::make_unique<BackgroundCloser>();

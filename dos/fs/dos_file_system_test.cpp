@@ -418,6 +418,33 @@ TEST_F(DosFileSystemTest, RenameNeverReplacesReplaceDoes) {
   EXPECT_EQ(failure_of([&] { fs.replace("ABCD1234.TIC", "SUBDIR"); }), kAccessDenied);
 }
 
+// Descriptors of this process that still hold a removed file.
+int held_removed_files() {
+  int held = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    if (target.size() > 10 && target.compare(target.size() - 10, 10, " (deleted)") == 0) ++held;
+  }
+  return held;
+}
+
+// A deleted name is gone at once; the space of a large file comes back
+// before delete_file returns, that of a small one by the file system's end.
+TEST_F(DosFileSystemTest, DeletedFilesAreLetGo) {
+  tmp.write("c/BBS/BIG.ZIP", std::string(256 * 1024, 'x'));
+  ASSERT_EQ(held_removed_files(), 0);
+  {
+    DosFileSystem own = make();
+    own.delete_file("\\BBS\\BIG.ZIP");
+    EXPECT_EQ(held_removed_files(), 0);
+    own.delete_file("\\FD\\IN\\ABCD1234.TIC");
+    EXPECT_EQ(own.status("\\FD\\IN\\ABCD1234.TIC").kind, EntryKind::missing);
+    EXPECT_EQ(failure_of([&] { own.delete_file("\\FD\\IN\\ABCD1234.TIC"); }), kFileNotFound);
+  }
+  EXPECT_EQ(held_removed_files(), 0);
+}
+
 TEST_F(DosFileSystemTest, MakeAndRemoveDirectories) {
   fs.make_directory("\\FD\\new");
   EXPECT_EQ(fs.status("\\FD\\NEW").kind, EntryKind::directory);
