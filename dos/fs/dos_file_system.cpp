@@ -117,38 +117,40 @@ std::optional<std::optional<ResolvedDirectories::Resolved>> DosFileSystem::walk_
   return resolved;
 }
 
-std::optional<std::optional<std::string>> DosFileSystem::walk_remembered(
-    const std::string& root, const std::vector<std::string>& components, std::size_t count,
-    std::vector<std::string>* host_names) const {
+std::optional<const ResolvedDirectories::Resolved*> DosFileSystem::walk_remembered(
+    const std::string& root, const std::vector<std::string>& components, std::size_t count) const {
   // Read before the walk: what the walk itself applies makes it stale.
   std::uint64_t generation = index_->generation();
-  const ResolvedDirectories::Resolved* known = resolved_.find(root, components, count, generation);
-  if (!known) {
-    std::optional<std::optional<ResolvedDirectories::Resolved>> walked =
-        walk_indexed(root, components, count);
-    if (!walked) return std::nullopt;
-    if (!*walked) return std::optional<std::string>();
-    known = &resolved_.remember(root, components, count, generation, std::move(**walked));
+  if (const ResolvedDirectories::Resolved* known = resolved_.find(root, components, count, generation)) {
+    return known;
   }
-  if (host_names) {
-    host_names->insert(host_names->end(), known->host_names.begin(), known->host_names.end());
-  }
-  return known->host_dir;
+  std::optional<std::optional<ResolvedDirectories::Resolved>> walked =
+      walk_indexed(root, components, count);
+  if (!walked) return std::nullopt;
+  if (!*walked) return nullptr;
+  return &resolved_.remember(root, components, count, generation, std::move(**walked));
 }
 
 // The host directory reached from `root` through the first `count`
 // components, each a directory (a symbolic link to one counts); the host
 // spellings are appended to `host_names` when given. nullopt when one is
-// missing or no directory.
+// missing or no directory. `remembered`, when given, is set to the answer
+// as resolved_ keeps it when the directory index gave it.
 std::optional<std::string> DosFileSystem::walk_directories(
     const std::string& root, const std::vector<std::string>& components, std::size_t count,
-    std::vector<std::string>* host_names) const {
+    std::vector<std::string>* host_names, const ResolvedDirectories::Resolved** remembered) const {
   if (index_) {
     // Every path lookup starts here: the index first learns what changed.
     index_->refresh();
-    if (std::optional<std::optional<std::string>> known =
-            walk_remembered(root, components, count, host_names)) {
-      return *known;
+    if (std::optional<const ResolvedDirectories::Resolved*> known =
+            walk_remembered(root, components, count)) {
+      if (!*known) return std::nullopt;
+      const ResolvedDirectories::Resolved& found = **known;
+      if (host_names) {
+        host_names->insert(host_names->end(), found.host_names.begin(), found.host_names.end());
+      }
+      if (remembered) *remembered = &found;
+      return found.host_dir;
     }
   }
   if (count == 0 && host_kind(root, true) != HostKind::directory) return std::nullopt;
@@ -239,6 +241,7 @@ bool DosFileSystem::set_current_from_host(const std::string& host_dir) {
   if (!where) return false;
   drives_.at(where->drive).current = std::move(where->components);
   current_drive_ = where->drive;
+  ++current_version_;
   return true;
 }
 
@@ -262,6 +265,7 @@ std::string DosFileSystem::host_current_directory() const {
 
 void DosFileSystem::set_current_drive(char letter) {
   drive(letter);
+  if (current_drive_ != upper_letter(letter)) ++current_version_;
   current_drive_ = upper_letter(letter);
 }
 
@@ -289,14 +293,29 @@ std::optional<std::string> DosFileSystem::host_file(std::string_view dos_path) c
 
 std::optional<DosFileSystem::Split> DosFileSystem::split(std::string_view dos_path) const {
   HandOut handout(*this);
+  if (const ResolvedDirectories::TypedPath* typed = remembered_split(dos_path)) {
+    return Split{typed->directory->host_dir, typed->name};
+  }
   std::optional<Location> where = locate(dos_path);
   if (!where) return std::nullopt;
   std::vector<std::string>& components = where->components;
   std::size_t directories = components.empty() ? 0 : components.size() - 1;
-  std::optional<std::string> host_dir =
-      walk_directories(drives_.at(where->drive).root, components, directories, nullptr);
+  const ResolvedDirectories::Resolved* remembered = nullptr;
+  std::optional<std::string> host_dir = walk_directories(drives_.at(where->drive).root, components,
+                                                         directories, nullptr, &remembered);
   if (!host_dir) return std::nullopt;
-  return Split{std::move(*host_dir), components.empty() ? std::string() : std::move(components.back())};
+  std::string name = components.empty() ? std::string() : std::move(components.back());
+  if (remembered) {
+    resolved_.remember_typed(dos_path, *remembered, name,
+                             where->from_current ? current_version_ : ResolvedDirectories::kAnyCurrent);
+  }
+  return Split{std::move(*host_dir), std::move(name)};
+}
+
+const ResolvedDirectories::TypedPath* DosFileSystem::remembered_split(std::string_view dos_path) const {
+  if (!index_) return nullptr;
+  index_->refresh();  // as the walk would first
+  return resolved_.find_typed(dos_path, index_->generation(), current_version_);
 }
 
 std::optional<std::string> DosFileSystem::find_entry(const std::string& host_dir,
@@ -494,6 +513,7 @@ void DosFileSystem::change_directory(std::string_view dos_path) {
   if (!walk_directories(target.root, where->components, where->components.size(), &host_names)) {
     throw DosError(kPathNotFound);
   }
+  if (target.current != host_names) ++current_version_;
   target.current = std::move(host_names);
 }
 
@@ -502,7 +522,7 @@ std::optional<DosFileSystem::Location> DosFileSystem::locate(std::string_view do
   char letter = path.drive.value_or(current_drive_);
   auto found = drives_.find(letter);
   if (found == drives_.end()) return std::nullopt;
-  Location where{letter, {}};
+  Location where{letter, {}, !path.drive || !path.from_root};
   if (!path.from_root) {
     where.components.reserve(found->second.current.size() + path.components.size());
     where.components = found->second.current;

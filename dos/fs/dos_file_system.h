@@ -169,6 +169,7 @@ class DosFileSystem : public FileSystem {
   struct Location {
     char drive;
     std::vector<std::string> components;
+    bool from_current = false;  // read against the current drive or directory
   };
   // `dos_path` resolved lexically against the current drive and
   // directories (components as typed); nullopt for an invalid drive.
@@ -200,15 +201,18 @@ class DosFileSystem : public FileSystem {
   // host must be asked.
   std::optional<std::optional<ResolvedDirectories::Resolved>> walk_indexed(
       const std::string& root, const std::vector<std::string>& components, std::size_t count) const;
-  // The same, remembered in resolved_ while the index's generation stays.
-  std::optional<std::optional<std::string>> walk_remembered(const std::string& root,
-                                                            const std::vector<std::string>& components,
-                                                            std::size_t count,
-                                                            std::vector<std::string>* host_names) const;
-  std::optional<std::string> walk_directories(const std::string& root,
-                                              const std::vector<std::string>& components,
-                                              std::size_t count,
-                                              std::vector<std::string>* host_names) const;
+  // The same, remembered in resolved_ while the index's generation stays
+  // (nullptr inside when there is no such directory).
+  std::optional<const ResolvedDirectories::Resolved*> walk_remembered(
+      const std::string& root, const std::vector<std::string>& components, std::size_t count) const;
+  std::optional<std::string> walk_directories(
+      const std::string& root, const std::vector<std::string>& components, std::size_t count,
+      std::vector<std::string>* host_names,
+      const ResolvedDirectories::Resolved** remembered = nullptr) const;
+  // The split of `dos_path` that resolved_ keeps, when the index (brought
+  // up to date) and the current directories are as they were; nullptr
+  // otherwise.
+  const ResolvedDirectories::TypedPath* remembered_split(std::string_view dos_path) const;
   std::optional<std::string> regular_file(const std::string& dir, std::string_view name) const;
   // The host paths of a copy or link of the file `from` to `to`, inside a
   // changing operation (held files already written out). Throws as
@@ -276,6 +280,8 @@ class DosFileSystem : public FileSystem {
 
   DirectoryIndex* index_;
   mutable ResolvedDirectories resolved_;
+  // Moves whenever the current drive or a drive's current directory does.
+  std::uint64_t current_version_ = 0;
   std::shared_ptr<HeldFiles> held_ = std::make_shared<HeldFiles>();
   // `fd` holds a file whose name delete_file just removed: small files go
   // to the closer, anything else is closed now.

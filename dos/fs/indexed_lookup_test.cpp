@@ -157,5 +157,42 @@ TEST_F(IndexedLookupTest, RepeatedLookupsFollowChangesOfTheWay) {
   }
 }
 
+// A path typed again is read against the current drive and directories
+// of the moment, whichever of them it depends on.
+TEST_F(IndexedLookupTest, PathsTypedAgainFollowTheCurrentDirectories) {
+  for (const char* file : {"c/FILES/GAMES/FILE.ZIP", "d/FILE.ZIP", "d/IN/FILE.ZIP"}) {
+    tmp.write(file, "zip");
+  }
+  DosFileSystem two{"C=" + c() + ";D=" + tmp.file("d"), &index};
+  const std::string in = c("/FD/IN/FILE.ZIP"), games = c("/FILES/GAMES/FILE.ZIP");
+  const std::string d_root = tmp.file("d/FILE.ZIP"), d_in = tmp.file("d/IN/FILE.ZIP");
+  struct Step {
+    std::function<void()> move;
+    std::vector<std::pair<std::string, std::string>> found;  // typed, host path
+  };
+  const std::vector<Step> steps = {
+      {[&] { two.change_directory("C:\\FD\\IN"); },
+       {{"FILE.ZIP", in}, {"\\FD\\IN\\FILE.ZIP", in}, {"..\\IN\\FILE.ZIP", in}}},
+      {[&] { two.change_directory("\\FILES\\GAMES"); },
+       {{"FILE.ZIP", games}, {"..\\IN\\FILE.ZIP", ""}, {"C:FILE.ZIP", games}}},
+      {[&] { two.set_current_drive('d'); },
+       {{"FILE.ZIP", d_root}, {"\\FILE.ZIP", d_root}, {"C:FILE.ZIP", games}, {"IN\\FILE.ZIP", d_in}}},
+      {[&] { two.change_directory("IN"); },
+       {{"FILE.ZIP", d_in}, {"\\FILE.ZIP", d_root}, {"C:FILE.ZIP", games}, {"IN\\FILE.ZIP", ""}}},
+      {[&] { two.change_directory("C:\\FD\\IN"); },
+       {{"FILE.ZIP", d_in}, {"C:FILE.ZIP", in}, {"C:\\FD\\IN\\FILE.ZIP", in}}},
+      {[&] { ASSERT_TRUE(two.set_current_from_host(c("/FILES/GAMES"))); },
+       {{"FILE.ZIP", games}, {"\\FILE.ZIP", ""}, {"D:FILE.ZIP", d_in}, {"C:FILE.ZIP", games}}},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i].move();
+    for (int ask = 0; ask < 2; ++ask) {
+      for (const auto& [typed, host] : steps[i].found) {
+        EXPECT_EQ(two.host_file(typed).value_or(""), host) << "step " << i << ": " << typed;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dromlex

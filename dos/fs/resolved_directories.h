@@ -3,10 +3,14 @@
 // directories, kept so that the many lookups of names in one directory
 // (a TIC, its file, the captures, the log) walk it once: an answer is
 // given again only while the index's generation has not moved since it
-// was found, so it is the answer a new walk would give.
+// was found, so it is the answer a new walk would give. With them, the
+// DOS paths as typed that led to them, so that a path asked again (the
+// log, a file looked at several times) is not even read again.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +36,26 @@ class ResolvedDirectories {
   const Resolved& remember(const std::string& root, const std::vector<std::string>& components,
                            std::size_t count, std::uint64_t generation, Resolved resolved);
 
+  // A DOS path as typed, split into the directory it names (remembered
+  // here) and its last component, as read against version `current` of
+  // the current drive and directories (kAnyCurrent: a path from a drive's
+  // root, read the same against any).
+  struct TypedPath {
+    const Resolved* directory;
+    std::string name;
+    std::uint64_t current;
+  };
+  static constexpr std::uint64_t kAnyCurrent = ~std::uint64_t{0};
+  // The split of `text` when it was remembered at `generation` and read
+  // against `current` (or any); nullptr otherwise. Drops, as find does,
+  // what was found at another generation.
+  const TypedPath* find_typed(std::string_view text, std::uint64_t generation,
+                              std::uint64_t current);
+  // Keeps the split of `text`; `directory` was just given by find or
+  // remember, at the generation this is at.
+  void remember_typed(std::string_view text, const Resolved& directory, std::string name,
+                      std::uint64_t current);
+
  private:
   // Moves to `generation`, dropping every answer of another one.
   void enter(std::uint64_t generation);
@@ -41,9 +65,17 @@ class ResolvedDirectories {
   const std::string& key_of(const std::string& root, const std::vector<std::string>& components,
                             std::size_t count);
 
+  // Heterogeneous lookup: a typed path is found by its string_view.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+
   std::uint64_t generation_ = 0;
   std::string key_;  // reused: a lookup allocates nothing
   std::unordered_map<std::string, Resolved> resolved_;
+  // Point into resolved_ (whose elements stay in place): cleared with it.
+  std::unordered_map<std::string, TypedPath, TextHash, std::equal_to<>> typed_;
 };
 
 }  // namespace dromlex
