@@ -9,9 +9,8 @@ Screen::Screen() { clear(); }
 
 void Screen::clear() {
   changed_row_ = 0;
-  for (auto& row : cells_) {
-    row.fill(Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
-  }
+  cells_.front().fill(Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  std::fill(cells_.begin() + 1, cells_.end(), cells_.front());
   row_ = 1;
   col_ = 1;
   wrap_pending_ = false;
@@ -32,15 +31,42 @@ void Screen::set_colour(int foreground, int background) {
 }
 
 void Screen::print(std::string_view text) {
-  for (unsigned char ch : text) put(ch);
+  put_text(text);
   flush_changes();
   cursor_changed();
 }
 
 void Screen::print_line(std::string_view text) {
-  for (unsigned char ch : text) put(ch);
+  put_text(text);
   line_end();
   cursor_changed();
+}
+
+void Screen::put_text(std::string_view text) {
+  while (!text.empty()) {
+    if (wrap_pending_ || col_ == kCols) {
+      put(static_cast<unsigned char>(text.front()));
+      text.remove_prefix(1);
+      continue;
+    }
+    // The part that fits before the last column: the cells in one go, as
+    // put would leave them one by one.
+    std::size_t fits = std::min(text.size(), static_cast<std::size_t>(kCols - col_));
+    const auto foreground = static_cast<std::uint8_t>(fg_);
+    const auto background = static_cast<std::uint8_t>(bg_);
+    Cell* at = &cells_[row_ - 1][col_ - 1];
+    for (std::size_t i = 0; i < fits; ++i) {
+      at[i] = Cell{static_cast<unsigned char>(text[i]), foreground, background};
+    }
+    if (changed_row_ != row_ || changed_col_ + changed_count_ != col_) {
+      flush_changes();
+      changed_row_ = row_;
+      changed_col_ = col_;
+    }
+    changed_count_ += static_cast<int>(fits);
+    col_ += static_cast<int>(fits);
+    text.remove_prefix(fits);
+  }
 }
 
 void Screen::write_console(std::string_view text) {

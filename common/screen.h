@@ -86,6 +86,7 @@ class Screen {
 
  private:
   void put(unsigned char ch);
+  void put_text(std::string_view text);  // put of each character
   void line_end();
   void scroll_up();
   void tab();

@@ -137,6 +137,33 @@ TEST(Screen, WriteConsoleTabAndBackspaceAtTheRightEdge) {
   EXPECT_EQ(screen.cursor_row(), 1);
 }
 
+// print puts the cells of a run in one go; the screen and what the renderer
+// hears are those of putting them one by one (as write_console does for
+// printable text), at any column and across rows and the bottom edge.
+TEST(Screen, PrintPutsATextAsCharacterByCharacterWould) {
+  const std::string text = std::string(100, 'a') + "bcdefghij";
+  for (int row : {1, 24, 25}) {
+    for (int col : {1, 2, 70, 79, 80}) {
+      for (std::size_t length : {1u, 2u, 11u, 81u, 109u}) {
+        Screen printed;
+        Screen put;
+        RecordingRenderer printed_events(printed);
+        RecordingRenderer put_events(put);
+        for (Screen* screen : {&printed, &put}) {
+          screen->locate(row, col);
+          screen->set_colour(14, 1);
+        }
+        printed.print(text.substr(0, length));
+        put.write_console(text.substr(0, length));
+        EXPECT_EQ(printed_events.events, put_events.events) << row << "," << col << "+" << length;
+        for (int r = 1; r <= 25; ++r) {
+          for (int c = 1; c <= 80; ++c) ASSERT_EQ(printed.cell(r, c), put.cell(r, c)) << r << "," << c;
+        }
+      }
+    }
+  }
+}
+
 TEST(Screen, TellsTheRendererEveryChange) {
   Screen screen;
   RecordingRenderer renderer;
