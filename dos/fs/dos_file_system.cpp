@@ -277,10 +277,16 @@ std::string DosFileSystem::absolute(std::string_view dos_path) const {
 
 std::optional<std::string> DosFileSystem::host_directory(std::string_view dos_path) const {
   HandOut handout(*this);
+  if (const ResolvedDirectories::TypedPath* typed = remembered_typed(Reading::whole, dos_path)) {
+    return typed->directory->host_dir;
+  }
   std::optional<Location> where = locate(dos_path);
   if (!where) return std::nullopt;
-  return walk_directories(drives_.at(where->drive).root, where->components, where->components.size(),
-                          nullptr);
+  const ResolvedDirectories::Resolved* remembered = nullptr;
+  std::optional<std::string> host_dir = walk_directories(
+      drives_.at(where->drive).root, where->components, where->components.size(), nullptr, &remembered);
+  remember_typed(Reading::whole, dos_path, *where, remembered, {});
+  return host_dir;
 }
 
 std::optional<std::string> DosFileSystem::host_file(std::string_view dos_path) const {
@@ -293,7 +299,7 @@ std::optional<std::string> DosFileSystem::host_file(std::string_view dos_path) c
 
 std::optional<DosFileSystem::Split> DosFileSystem::split(std::string_view dos_path) const {
   HandOut handout(*this);
-  if (const ResolvedDirectories::TypedPath* typed = remembered_split(dos_path)) {
+  if (const ResolvedDirectories::TypedPath* typed = remembered_typed(Reading::split, dos_path)) {
     return Split{typed->directory->host_dir, typed->name};
   }
   std::optional<Location> where = locate(dos_path);
@@ -305,17 +311,23 @@ std::optional<DosFileSystem::Split> DosFileSystem::split(std::string_view dos_pa
                                                          directories, nullptr, &remembered);
   if (!host_dir) return std::nullopt;
   std::string name = components.empty() ? std::string() : std::move(components.back());
-  if (remembered) {
-    resolved_.remember_typed(dos_path, *remembered, name,
-                             where->from_current ? current_version_ : ResolvedDirectories::kAnyCurrent);
-  }
+  remember_typed(Reading::split, dos_path, *where, remembered, name);
   return Split{std::move(*host_dir), std::move(name)};
 }
 
-const ResolvedDirectories::TypedPath* DosFileSystem::remembered_split(std::string_view dos_path) const {
+const ResolvedDirectories::TypedPath* DosFileSystem::remembered_typed(Reading reading,
+                                                                      std::string_view dos_path) const {
   if (!index_) return nullptr;
   index_->refresh();  // as the walk would first
-  return resolved_.find_typed(dos_path, index_->generation(), current_version_);
+  return resolved_.find_typed(reading, dos_path, index_->generation(), current_version_);
+}
+
+void DosFileSystem::remember_typed(Reading reading, std::string_view dos_path, const Location& where,
+                                   const ResolvedDirectories::Resolved* remembered,
+                                   std::string name) const {
+  if (!remembered) return;
+  std::uint64_t current = where.from_current ? current_version_ : ResolvedDirectories::kAnyCurrent;
+  resolved_.remember_typed(reading, dos_path, {remembered, std::move(name), where.drive, current});
 }
 
 std::optional<std::string> DosFileSystem::find_entry(const std::string& host_dir,
@@ -506,15 +518,26 @@ std::string DosFileSystem::writable_path(std::string_view name, bool* existed) {
 }
 
 void DosFileSystem::change_directory(std::string_view dos_path) {
+  if (const ResolvedDirectories::TypedPath* typed = remembered_typed(Reading::whole, dos_path)) {
+    return set_current_directory(typed->drive, typed->directory->host_names);
+  }
   std::optional<Location> where = locate(dos_path);
   if (!where) throw DosError(kPathNotFound);
-  Drive& target = drives_.at(where->drive);
   std::vector<std::string> host_names;
-  if (!walk_directories(target.root, where->components, where->components.size(), &host_names)) {
+  const ResolvedDirectories::Resolved* remembered = nullptr;
+  if (!walk_directories(drives_.at(where->drive).root, where->components, where->components.size(),
+                        &host_names, &remembered)) {
     throw DosError(kPathNotFound);
   }
-  if (target.current != host_names) ++current_version_;
-  target.current = std::move(host_names);
+  remember_typed(Reading::whole, dos_path, *where, remembered, {});
+  set_current_directory(where->drive, host_names);
+}
+
+void DosFileSystem::set_current_directory(char letter, const std::vector<std::string>& host_names) {
+  Drive& target = drives_.at(letter);
+  if (target.current == host_names) return;
+  ++current_version_;
+  target.current = host_names;
 }
 
 std::optional<DosFileSystem::Location> DosFileSystem::locate(std::string_view dos_path) const {

@@ -209,10 +209,18 @@ class DosFileSystem : public FileSystem {
       const std::string& root, const std::vector<std::string>& components, std::size_t count,
       std::vector<std::string>* host_names,
       const ResolvedDirectories::Resolved** remembered = nullptr) const;
-  // The split of `dos_path` that resolved_ keeps, when the index (brought
-  // up to date) and the current directories are as they were; nullptr
-  // otherwise.
-  const ResolvedDirectories::TypedPath* remembered_split(std::string_view dos_path) const;
+  using Reading = ResolvedDirectories::Reading;
+  // What `dos_path` so read named as resolved_ keeps it, when the index
+  // (brought up to date) and the current directories are as they were;
+  // nullptr otherwise.
+  const ResolvedDirectories::TypedPath* remembered_typed(Reading reading,
+                                                         std::string_view dos_path) const;
+  // Keeps what `dos_path`, located at `where`, named when the walk gave a
+  // `remembered` directory (nullptr: nothing to keep).
+  void remember_typed(Reading reading, std::string_view dos_path, const Location& where,
+                      const ResolvedDirectories::Resolved* remembered, std::string name) const;
+  // Makes `host_names` the current directory of the drive `letter`.
+  void set_current_directory(char letter, const std::vector<std::string>& host_names);
   std::optional<std::string> regular_file(const std::string& dir, std::string_view name) const;
   // The host paths of a copy or link of the file `from` to `to`, inside a
   // changing operation (held files already written out). Throws as

@@ -183,6 +183,24 @@ TEST_F(IndexedLookupTest, PathsTypedAgainFollowTheCurrentDirectories) {
        {{"FILE.ZIP", d_in}, {"C:FILE.ZIP", in}, {"C:\\FD\\IN\\FILE.ZIP", in}}},
       {[&] { ASSERT_TRUE(two.set_current_from_host(c("/FILES/GAMES"))); },
        {{"FILE.ZIP", games}, {"\\FILE.ZIP", ""}, {"D:FILE.ZIP", d_in}, {"C:FILE.ZIP", games}}},
+      // The same relative CD from other directories, on other drives.
+      {[&] {
+         two.set_current_drive('D');
+         two.change_directory("\\");
+         two.change_directory("IN");
+       },
+       {{"FILE.ZIP", d_in}, {"C:FILE.ZIP", games}}},
+      {[&] {
+         two.set_current_drive('C');
+         two.change_directory("\\FD");
+         two.change_directory("IN");
+       },
+       {{"FILE.ZIP", in}, {"D:FILE.ZIP", d_in}}},
+      {[&] {
+         two.change_directory("..");
+         two.change_directory("..");
+       },
+       {{"FILE.ZIP", ""}, {"FD\\IN\\FILE.ZIP", in}}},
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     steps[i].move();

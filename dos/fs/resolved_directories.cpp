@@ -26,38 +26,43 @@ const ResolvedDirectories::Resolved& ResolvedDirectories::remember(
     std::uint64_t generation, Resolved resolved) {
   enter(generation);
   if (resolved_.size() >= kMostResolvedDirectories) {
-    typed_.clear();
+    forget_typed();
     resolved_.clear();
   }
   return resolved_.insert_or_assign(key_of(root, components, count), std::move(resolved))
       .first->second;
 }
 
-const ResolvedDirectories::TypedPath* ResolvedDirectories::find_typed(std::string_view text,
+const ResolvedDirectories::TypedPath* ResolvedDirectories::find_typed(Reading reading,
+                                                                     std::string_view text,
                                                                      std::uint64_t generation,
                                                                      std::uint64_t current) {
   enter(generation);
-  auto known = typed_.find(text);
-  if (known == typed_.end()) return nullptr;
+  TypedPaths& typed_paths = typed_[static_cast<std::size_t>(reading)];
+  auto known = typed_paths.find(text);
+  if (known == typed_paths.end()) return nullptr;
   const TypedPath& typed = known->second;
   return typed.current == kAnyCurrent || typed.current == current ? &typed : nullptr;
 }
 
-void ResolvedDirectories::remember_typed(std::string_view text, const Resolved& directory,
-                                         std::string name, std::uint64_t current) {
-  if (typed_.size() >= kMostTypedPaths) typed_.clear();
-  TypedPath typed{&directory, std::move(name), current};
-  auto known = typed_.find(text);
-  if (known != typed_.end()) {
+void ResolvedDirectories::remember_typed(Reading reading, std::string_view text, TypedPath typed) {
+  TypedPaths& typed_paths = typed_[static_cast<std::size_t>(reading)];
+  if (typed_paths.size() >= kMostTypedPaths) typed_paths.clear();
+  auto known = typed_paths.find(text);
+  if (known != typed_paths.end()) {
     known->second = std::move(typed);
   } else {
-    typed_.emplace(std::string(text), std::move(typed));
+    typed_paths.emplace(std::string(text), std::move(typed));
   }
+}
+
+void ResolvedDirectories::forget_typed() {
+  for (TypedPaths& typed_paths : typed_) typed_paths.clear();
 }
 
 void ResolvedDirectories::enter(std::uint64_t generation) {
   if (generation == generation_) return;
-  typed_.clear();
+  forget_typed();
   resolved_.clear();
   generation_ = generation;
 }

@@ -7,6 +7,7 @@
 // DOS paths as typed that led to them, so that a path asked again (the
 // log, a file looked at several times) is not even read again.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,25 +44,28 @@ class ResolvedDirectories {
   const Resolved& remember(const std::string& root, const std::vector<std::string>& components,
                            std::size_t count, std::uint64_t generation, Resolved resolved);
 
-  // A DOS path as typed, split into the directory it names (remembered
-  // here) and its last component, as read against version `current` of
-  // the current drive and directories (kAnyCurrent: a path from a drive's
-  // root, read the same against any).
+  // How a DOS path as typed was read: split into the directory of all but
+  // its last component and that component, or whole, as a directory.
+  enum class Reading { split, whole };
+  // What a DOS path as typed named, read against version `current` of the
+  // current drive and directories (kAnyCurrent: a path from a drive's
+  // root, read the same against any): a directory remembered here on
+  // `drive`, and the last component of a split path (empty when whole).
   struct TypedPath {
     const Resolved* directory;
     std::string name;
+    char drive;
     std::uint64_t current;
   };
   static constexpr std::uint64_t kAnyCurrent = ~std::uint64_t{0};
-  // The split of `text` when it was remembered at `generation` and read
+  // What `text` named when it was remembered so read at `generation`
   // against `current` (or any); nullptr otherwise. Drops, as find does,
   // what was found at another generation.
-  const TypedPath* find_typed(std::string_view text, std::uint64_t generation,
+  const TypedPath* find_typed(Reading reading, std::string_view text, std::uint64_t generation,
                               std::uint64_t current);
-  // Keeps the split of `text`; `directory` was just given by find or
+  // Keeps what `text` named; `typed.directory` was just given by find or
   // remember, at the generation this is at.
-  void remember_typed(std::string_view text, const Resolved& directory, std::string name,
-                      std::uint64_t current);
+  void remember_typed(Reading reading, std::string_view text, TypedPath typed);
 
  private:
   // Moves to `generation`, dropping every answer of another one.
@@ -82,7 +86,11 @@ class ResolvedDirectories {
   std::string key_;  // reused: a lookup allocates nothing
   std::unordered_map<std::string, Resolved> resolved_;
   // Point into resolved_ (whose elements stay in place): cleared with it.
-  std::unordered_map<std::string, TypedPath, TextHash, std::equal_to<>> typed_;
+  // One map for each Reading.
+  using TypedPaths = std::unordered_map<std::string, TypedPath, TextHash, std::equal_to<>>;
+  std::array<TypedPaths, 2> typed_;
+  // Empties typed_.
+  void forget_typed();
 };
 
 }  // namespace dromlex
