@@ -183,10 +183,13 @@ bool DirectoryIndex::reached_from_trusted(const std::string& dir) {
 }
 
 DirectoryIndex::Watched* DirectoryIndex::watched_at(const std::string& dir) {
+  if (last_watched_ && last_watched_->path == dir) return last_watched_;
   auto path = paths_.find(dir);
   if (path == paths_.end()) return nullptr;
   auto watched = watched_.find(path->second);
-  return watched == watched_.end() ? nullptr : &watched->second;
+  if (watched == watched_.end()) return nullptr;
+  last_watched_ = &watched->second;
+  return last_watched_;
 }
 
 const Names* DirectoryIndex::indexed(const std::string& dir) {
@@ -282,6 +285,7 @@ void DirectoryIndex::forget(int wd) {
   auto watched = watched_.find(wd);
   if (watched == watched_.end()) return;
   ++generation_;
+  last_watched_ = nullptr;
   const std::string path = watched->second.path;
   inotify_rm_watch(fd_, wd);
   watched_.erase(watched);
@@ -297,6 +301,7 @@ void DirectoryIndex::forget(int wd) {
 
 void DirectoryIndex::forget_all() {
   ++generation_;
+  last_watched_ = nullptr;
   for (const auto& [wd, watched] : watched_) inotify_rm_watch(fd_, wd);
   watched_.clear();
   paths_.clear();

@@ -129,6 +129,9 @@ class DirectoryIndex {
   long long last_read_ = 0;  // CLOCK_MONOTONIC nanoseconds
   std::map<int, Watched> watched_;
   std::map<std::string, int> paths_;
+  // The last directory watched_at found (lookups ask for one directory
+  // many times in a row); cleared whenever a watched directory goes.
+  Watched* last_watched_ = nullptr;
   std::set<std::string> roots_;
 };
 

@@ -1,6 +1,8 @@
 #include "dos/fs/dos_name.h"
 
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "common/text_case.h"
 
@@ -12,16 +14,16 @@ constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kExtensionWidth = 3;
 constexpr std::size_t kFcbWidth = kNameWidth + kExtensionWidth;
 
-bool is_name_character(unsigned char c) {
-  if (c <= ' ' || c == 0x7F) return false;
-  switch (c) {
-    case '.': case '"': case '/': case '\\': case '[': case ']': case ':': case '|':
-    case '<': case '>': case '+': case '=': case ';': case ',': case '*': case '?':
-      return false;
-    default:
-      return true;
-  }
-}
+// The bytes a name may hold: no blank, no control character and none of
+// . " / \ [ ] : | < > + = ; , * ? (a table: every lookup checks its names).
+constexpr std::array<bool, 256> kNameCharacters = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) table[c] = c > ' ' && c != 0x7F;
+  for (char c : std::string_view(".\"/\\[]:|<>+=;,*?")) table[static_cast<unsigned char>(c)] = false;
+  return table;
+}();
+
+bool is_name_character(unsigned char c) { return kNameCharacters[c]; }
 
 bool is_field(std::string_view field, std::size_t min, std::size_t max) {
   if (field.size() < min || field.size() > max) return false;

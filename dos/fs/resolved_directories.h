@@ -18,6 +18,13 @@ namespace dromlex {
 
 class ResolvedDirectories {
  public:
+  ResolvedDirectories() = default;
+  // Typed paths point into resolved_: moved along with it, never copied.
+  ResolvedDirectories(const ResolvedDirectories&) = delete;
+  ResolvedDirectories& operator=(const ResolvedDirectories&) = delete;
+  ResolvedDirectories(ResolvedDirectories&&) = default;
+  ResolvedDirectories& operator=(ResolvedDirectories&&) = default;
+
   // A directory reached from a drive root: its host path and the host
   // spelling of each component on the way.
   struct Resolved {
