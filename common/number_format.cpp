@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace dromlex {
@@ -21,6 +22,15 @@ struct Decimal {
 };
 
 Decimal round_to_seven_digits(float value) {
+  if (value >= 1.0f && value < 1.0e7f && value == std::floor(value)) {
+    // A whole number of at most seven digits (a file size, a count): its
+    // digits as they are, no rounding to do.
+    Decimal d;
+    d.digits = std::to_string(static_cast<long>(value));
+    d.point = static_cast<int>(d.digits.size());
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    return d;
+  }
   // Every float is a short binary fraction, so enough printed digits give
   // its exact decimal value; the rounding is then done on that, as the
   // format demands, rather than by printf's round-half-even.

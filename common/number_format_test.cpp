@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     Boundaries, NumberFormatTest,
     testing::Values(
         // Whole numbers: fixed up to seven digits before the point.
-        FormatCase{1.0f, " 1 "}, FormatCase{100.0f, " 100 "}, FormatCase{1000000.0f, " 1000000 "},
+        FormatCase{1.0f, " 1 "}, FormatCase{100.0f, " 100 "}, FormatCase{1020.0f, " 1020 "}, FormatCase{1000000.0f, " 1000000 "},
         FormatCase{-9999999.0f, "-9999999 "}, FormatCase{-10000000.0f, "-1E+07 "},
         FormatCase{20000000.0f, " 2E+07 "}, FormatCase{16777216.0f, " 1.677722E+07 "},
         FormatCase{4294967296.0f, " 4.294967E+09 "}, FormatCase{1.0e20f, " 1E+20 "},

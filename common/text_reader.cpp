@@ -135,22 +135,19 @@ std::string TextReader::read_quoted_item() {
 // tabs at its start dropped, line feeds anywhere dropped, blanks (not tabs)
 // at its end removed.
 std::string TextReader::read_plain_item() {
+  std::size_t end = std::min(data_.find_first_of(",\r", pos_), data_.size());
+  std::string_view field(data_.data() + pos_, end - pos_);
   std::string item;
-  bool started = false;
-  for (; pos_ < data_.size(); ++pos_) {
-    char c = data_[pos_];
-    if (c == kComma) {
-      ++pos_;
-      break;
-    }
-    if (c == kCr) {
-      consume_line_end();
-      break;
-    }
-    if (c == kLf) continue;
-    if (!started && (c == kTab || c == kBlank)) continue;
-    started = true;
-    item.push_back(c);
+  std::size_t at = std::min(field.find_first_not_of(" \t\n"), field.size());
+  for (std::size_t lf; (lf = field.find(kLf, at)) != std::string_view::npos; at = lf + 1) {
+    item.append(field.substr(at, lf - at));
+  }
+  item.append(field.substr(at));
+  pos_ = end;
+  if (pos_ < data_.size() && data_[pos_] == kComma) {
+    ++pos_;
+  } else if (pos_ < data_.size()) {
+    consume_line_end();
   }
   std::size_t last = item.find_last_not_of(kBlank);
   item.resize(last == std::string::npos ? 0 : last + 1);

@@ -26,7 +26,7 @@ namespace dromlex {
 
 class BackgroundCloser {
  public:
-  explicit BackgroundCloser(std::size_t batch = 16, std::size_t most_waiting = 256);
+  explicit BackgroundCloser(std::size_t batch = 16, std::size_t most_waiting = 64);
   ~BackgroundCloser();
   BackgroundCloser(const BackgroundCloser&) = delete;
   BackgroundCloser& operator=(const BackgroundCloser&) = delete;
