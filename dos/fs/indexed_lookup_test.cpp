@@ -157,6 +157,35 @@ TEST_F(IndexedLookupTest, RepeatedLookupsFollowChangesOfTheWay) {
   }
 }
 
+// A symbolic link on the way is followed by the host each time: pointed
+// elsewhere or nowhere, it leads there at once, though no directory
+// changed.
+TEST_F(IndexedLookupTest, LinksOnTheWayAreFollowedAfresh) {
+  tmp.write("c/FILES/GAMES/FILE.ZIP", "games");
+  auto point_link_to = [&](const std::string& target) {
+    std::error_code ignored;
+    stdfs::remove(c("/FILES/LINK"), ignored);
+    stdfs::create_directory_symlink(target, c("/FILES/LINK"));
+  };
+  auto file_reached = [&](const std::string& through) {
+    return fs.status(through + "\\FILE.ZIP").identity.inode;
+  };
+  point_link_to(c("/FD/IN"));
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_EQ(fs.host_directory("C:\\FILES\\LINK"), c("/FILES/LINK"));
+    EXPECT_EQ(file_reached("C:\\FILES\\LINK"), file_reached("C:\\FD\\IN"));
+  }
+  outside([&] { point_link_to(c("/NOWHERE")); });
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_EQ(fs.host_directory("C:\\FILES\\LINK"), std::nullopt);
+    EXPECT_EQ(fs.status("C:\\FILES\\LINK\\FILE.ZIP").kind, EntryKind::missing);
+  }
+  outside([&] { point_link_to(c("/FILES/GAMES")); });
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_EQ(file_reached("C:\\FILES\\LINK"), file_reached("C:\\FILES\\GAMES"));
+  }
+}
+
 // A path typed again is read against the current drive and directories
 // of the moment, whichever of them it depends on.
 TEST_F(IndexedLookupTest, PathsTypedAgainFollowTheCurrentDirectories) {
