@@ -241,7 +241,6 @@ bool DosFileSystem::set_current_from_host(const std::string& host_dir) {
   if (!where) return false;
   drives_.at(where->drive).current = std::move(where->components);
   current_drive_ = where->drive;
-  ++current_version_;
   return true;
 }
 
@@ -265,7 +264,6 @@ std::string DosFileSystem::host_current_directory() const {
 
 void DosFileSystem::set_current_drive(char letter) {
   drive(letter);
-  if (current_drive_ != upper_letter(letter)) ++current_version_;
   current_drive_ = upper_letter(letter);
 }
 
@@ -319,15 +317,25 @@ const ResolvedDirectories::TypedPath* DosFileSystem::remembered_typed(Reading re
                                                                       std::string_view dos_path) const {
   if (!index_) return nullptr;
   index_->refresh();  // as the walk would first
-  return resolved_.find_typed(reading, dos_path, index_->generation(), current_version_);
+  const ResolvedDirectories::TypedPath* typed =
+      resolved_.find_typed(reading, dos_path, index_->generation());
+  return typed && reads_the_same(*typed) ? typed : nullptr;
+}
+
+bool DosFileSystem::reads_the_same(const ResolvedDirectories::TypedPath& typed) const {
+  if (typed.on_current_drive && typed.drive != current_drive_) return false;
+  return !typed.current_directory || *typed.current_directory == drives_.at(typed.drive).current;
 }
 
 void DosFileSystem::remember_typed(Reading reading, std::string_view dos_path, const Location& where,
                                    const ResolvedDirectories::Resolved* remembered,
                                    std::string name) const {
   if (!remembered) return;
-  std::uint64_t current = where.from_current ? current_version_ : ResolvedDirectories::kAnyCurrent;
-  resolved_.remember_typed(reading, dos_path, {remembered, std::move(name), where.drive, current});
+  std::optional<std::vector<std::string>> current_directory;
+  if (where.from_current_directory) current_directory = drives_.at(where.drive).current;
+  resolved_.remember_typed(reading, dos_path,
+                           {remembered, std::move(name), where.drive, where.on_current_drive,
+                            std::move(current_directory)});
 }
 
 std::optional<std::string> DosFileSystem::find_entry(const std::string& host_dir,
@@ -535,9 +543,7 @@ void DosFileSystem::change_directory(std::string_view dos_path) {
 
 void DosFileSystem::set_current_directory(char letter, const std::vector<std::string>& host_names) {
   Drive& target = drives_.at(letter);
-  if (target.current == host_names) return;
-  ++current_version_;
-  target.current = host_names;
+  if (target.current != host_names) target.current = host_names;
 }
 
 std::optional<DosFileSystem::Location> DosFileSystem::locate(std::string_view dos_path) const {
@@ -545,7 +551,7 @@ std::optional<DosFileSystem::Location> DosFileSystem::locate(std::string_view do
   char letter = path.drive.value_or(current_drive_);
   auto found = drives_.find(letter);
   if (found == drives_.end()) return std::nullopt;
-  Location where{letter, {}, !path.drive || !path.from_root};
+  Location where{letter, {}, !path.drive, !path.from_root};
   if (!path.from_root) {
     where.components.reserve(found->second.current.size() + path.components.size());
     where.components = found->second.current;

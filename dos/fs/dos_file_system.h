@@ -169,7 +169,8 @@ class DosFileSystem : public FileSystem {
   struct Location {
     char drive;
     std::vector<std::string> components;
-    bool from_current = false;  // read against the current drive or directory
+    bool on_current_drive = false;        // the path names no drive
+    bool from_current_directory = false;  // the path does not start at the root
   };
   // `dos_path` resolved lexically against the current drive and
   // directories (components as typed); nullopt for an invalid drive.
@@ -215,6 +216,9 @@ class DosFileSystem : public FileSystem {
   // nullptr otherwise.
   const ResolvedDirectories::TypedPath* remembered_typed(Reading reading,
                                                          std::string_view dos_path) const;
+  // Whether the path `typed` stands for is read the same against the
+  // current drive and directories as when it was remembered.
+  bool reads_the_same(const ResolvedDirectories::TypedPath& typed) const;
   // Keeps what `dos_path`, located at `where`, named when the walk gave a
   // `remembered` directory (nullptr: nothing to keep).
   void remember_typed(Reading reading, std::string_view dos_path, const Location& where,
@@ -288,8 +292,6 @@ class DosFileSystem : public FileSystem {
 
   DirectoryIndex* index_;
   mutable ResolvedDirectories resolved_;
-  // Moves whenever the current drive or a drive's current directory does.
-  std::uint64_t current_version_ = 0;
   std::shared_ptr<HeldFiles> held_ = std::make_shared<HeldFiles>();
   // `fd` holds a file whose name delete_file just removed: small files go
   // to the closer, anything else is closed now.

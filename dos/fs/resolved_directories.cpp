@@ -35,14 +35,11 @@ const ResolvedDirectories::Resolved& ResolvedDirectories::remember(
 
 const ResolvedDirectories::TypedPath* ResolvedDirectories::find_typed(Reading reading,
                                                                      std::string_view text,
-                                                                     std::uint64_t generation,
-                                                                     std::uint64_t current) {
+                                                                     std::uint64_t generation) {
   enter(generation);
   TypedPaths& typed_paths = typed_[static_cast<std::size_t>(reading)];
   auto known = typed_paths.find(text);
-  if (known == typed_paths.end()) return nullptr;
-  const TypedPath& typed = known->second;
-  return typed.current == kAnyCurrent || typed.current == current ? &typed : nullptr;
+  return known == typed_paths.end() ? nullptr : &known->second;
 }
 
 void ResolvedDirectories::remember_typed(Reading reading, std::string_view text, TypedPath typed) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,22 +48,23 @@ class ResolvedDirectories {
   // How a DOS path as typed was read: split into the directory of all but
   // its last component and that component, or whole, as a directory.
   enum class Reading { split, whole };
-  // What a DOS path as typed named, read against version `current` of the
-  // current drive and directories (kAnyCurrent: a path from a drive's
-  // root, read the same against any): a directory remembered here on
+  // What a DOS path as typed named: a directory remembered here on
   // `drive`, and the last component of a split path (empty when whole).
+  // With what the path was read against: whether `drive` was the current
+  // drive (the path names none), and that drive's current directory (host
+  // spellings) when the path does not start at the root.
   struct TypedPath {
     const Resolved* directory;
     std::string name;
     char drive;
-    std::uint64_t current;
+    bool on_current_drive;
+    std::optional<std::vector<std::string>> current_directory;
   };
-  static constexpr std::uint64_t kAnyCurrent = ~std::uint64_t{0};
-  // What `text` named when it was remembered so read at `generation`
-  // against `current` (or any); nullptr otherwise. Drops, as find does,
-  // what was found at another generation.
-  const TypedPath* find_typed(Reading reading, std::string_view text, std::uint64_t generation,
-                              std::uint64_t current);
+  // What `text` named when it was remembered so read at `generation`;
+  // nullptr otherwise. Whether it would be read the same against the
+  // current drive and directories now is the caller's to check. Drops, as
+  // find does, what was found at another generation.
+  const TypedPath* find_typed(Reading reading, std::string_view text, std::uint64_t generation);
   // Keeps what `text` named; `typed.directory` was just given by find or
   // remember, at the generation this is at.
   void remember_typed(Reading reading, std::string_view text, TypedPath typed);
