@@ -12,7 +12,6 @@ namespace dromlex {
 namespace {
 
 constexpr char kBlank = ' ';
-constexpr char kTab = '\t';
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kQuote = '"';
@@ -135,10 +134,12 @@ std::string TextReader::read_quoted_item() {
 // tabs at its start dropped, line feeds anywhere dropped, blanks (not tabs)
 // at its end removed.
 std::string TextReader::read_plain_item() {
-  std::size_t end = std::min(data_.find_first_of(",\r", pos_), data_.size());
+  constexpr std::string_view kItemEnds = ",\r";          // comma, carriage return
+  constexpr std::string_view kSkippedAtStart = " \t\n";  // blank, tab, line feed
+  std::size_t end = std::min(data_.find_first_of(kItemEnds, pos_), data_.size());
   std::string_view field(data_.data() + pos_, end - pos_);
   std::string item;
-  std::size_t at = std::min(field.find_first_not_of(" \t\n"), field.size());
+  std::size_t at = std::min(field.find_first_not_of(kSkippedAtStart), field.size());
   for (std::size_t lf; (lf = field.find(kLf, at)) != std::string_view::npos; at = lf + 1) {
     item.append(field.substr(at, lf - at));
   }
