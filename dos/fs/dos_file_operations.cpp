@@ -114,22 +114,21 @@ std::unique_ptr<FileWriter> DosFileSystem::held_writer_for(std::string_view name
   return parts ? held_writer(parts->host_dir, parts->name, empty) : nullptr;
 }
 
-std::unique_ptr<FileWriter> DosFileSystem::open_for_writing(std::string_view name) {
-  if (std::unique_ptr<FileWriter> held = held_writer_for(name, true)) return held;
+std::unique_ptr<FileWriter> DosFileSystem::open_writer(std::string_view name, bool append) {
+  if (std::unique_ptr<FileWriter> held = held_writer_for(name, !append)) return held;
   bool existed = false;
   std::string path = writable_path(name, &existed);
-  std::unique_ptr<FileWriter> writer = open_host_writer(path, false);
+  std::unique_ptr<FileWriter> writer = open_host_writer(path, append);
   if (!existed) changed();
   return writer;
 }
 
+std::unique_ptr<FileWriter> DosFileSystem::open_for_writing(std::string_view name) {
+  return open_writer(name, false);
+}
+
 std::unique_ptr<FileWriter> DosFileSystem::open_for_appending(std::string_view name) {
-  if (std::unique_ptr<FileWriter> held = held_writer_for(name, false)) return held;
-  bool existed = false;
-  std::string path = writable_path(name, &existed);
-  std::unique_ptr<FileWriter> writer = open_host_writer(path, true);
-  if (!existed) changed();
-  return writer;
+  return open_writer(name, true);
 }
 
 std::unique_ptr<FileWriter> DosFileSystem::open_for_replacing(std::string_view name,

@@ -64,19 +64,27 @@ class DosFileSystem : public FileSystem {
   // leave a file held; the first is thrown as DosError.
   void write_held_files();
 
+ private:
+  // Counts itself in `count` (one of the counters below) while it lives.
+  class Counted {
+   public:
+    explicit Counted(int& count) : count_(count) { ++count_; }
+    ~Counted() { --count_; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+   private:
+    int& count_;
+  };
+
+ public:
   // Code that only reads through the host paths this hands out (lists
   // directories, asks what an entry is, opens files for reading) says so
   // for its length: those paths then leave without the directory index
   // being told that something may have changed.
-  class ReadingOnly {
+  class ReadingOnly : Counted {
    public:
-    explicit ReadingOnly(const DosFileSystem& fs) : fs_(fs) { ++fs_.reading_only_; }
-    ~ReadingOnly() { --fs_.reading_only_; }
-    ReadingOnly(const ReadingOnly&) = delete;
-    ReadingOnly& operator=(const ReadingOnly&) = delete;
-
-   private:
-    const DosFileSystem& fs_;
+    explicit ReadingOnly(const DosFileSystem& fs) : Counted(fs.reading_only_) {}
   };
 
   // Makes the host directory `host_dir` the current drive and directory.
@@ -245,12 +253,9 @@ class DosFileSystem : public FileSystem {
   // leaves for code that may change something through it. Paths passed
   // between the parts of one of the interface's own operations (`Inside`)
   // do not count.
-  class Inside {
+  class Inside : Counted {
    public:
-    explicit Inside(const DosFileSystem& fs) : fs_(fs) { ++fs_.inside_; }
-    ~Inside() { --fs_.inside_; }
-    Inside(const Inside&) = delete;
-    Inside& operator=(const Inside&) = delete;
+    explicit Inside(const DosFileSystem& fs) : Counted(fs.inside_), fs_(fs) {}
 
    protected:
     const DosFileSystem& fs_;
@@ -287,6 +292,8 @@ class DosFileSystem : public FileSystem {
   // is held), else nullptr. `empty` empties it ("open for writing").
   std::unique_ptr<FileWriter> held_writer(const std::string& dir, std::string_view name, bool empty);
   std::unique_ptr<FileWriter> held_writer_for(std::string_view name, bool empty);
+  // open_for_writing (emptied) or open_for_appending.
+  std::unique_ptr<FileWriter> open_writer(std::string_view name, bool append);
   // write_out for the DOS path `name`.
   void write_out_named(std::string_view name);
 
