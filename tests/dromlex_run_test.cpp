@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 #include "tests/kit/expected_log.h"
 #include "tests/kit/test_archives.h"
 #include "tests/kit/test_board.h"

@@ -11,7 +11,7 @@
 #include "processor/files/file_presence.h"
 #include "processor/files/replaced_removal.h"
 #include "processor/files/scan_outcome.h"
-#include "processor/run/screen_layout.h"
+#include "processor/core/screen_layout.h"
 #include "processor/files/tic_details.h"
 #include "processor/files/virus_scan.h"
 

@@ -4,7 +4,7 @@
 // the not-scanned notice, area lookup and placement, file-base import and
 // replaced-file removal.
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

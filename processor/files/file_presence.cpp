@@ -5,10 +5,10 @@
 
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/quiet_file_ops.h"
-#include "processor/run/screen_layout.h"
-#include "processor/run/tic_renaming.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/quiet_file_ops.h"
+#include "processor/core/screen_layout.h"
+#include "processor/core/tic_renaming.h"
 
 namespace dromlex {
 

@@ -6,17 +6,17 @@
 #include "common/dos_error.h"
 #include "common/text_reader.h"
 #include "common/text_writer.h"
-#include "processor/run/activity_log.h"
+#include "processor/core/activity_log.h"
 #include "processor/run/command_tail.h"
 #include "processor/run/completion.h"
-#include "processor/run/directory_ops.h"
+#include "processor/core/directory_ops.h"
 #include "processor/run/external_utilities.h"
 #include "processor/files/file_pipeline.h"
-#include "processor/run/screen_layout.h"
+#include "processor/core/screen_layout.h"
 #include "processor/run/startup_screens.h"
 #include "processor/run/tic_list.h"
 #include "processor/run/tic_reading.h"
-#include "processor/run/tic_renaming.h"
+#include "processor/core/tic_renaming.h"
 
 namespace dromlex {
 

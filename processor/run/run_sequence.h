@@ -8,7 +8,7 @@
 #include "common/clock.h"
 #include "common/file_system.h"
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

@@ -1,6 +1,6 @@
 #include "processor/run/tic_reading.h"
 
-#include "processor/run/activity_log.h"
+#include "processor/core/activity_log.h"
 #include "processor/run/tic_parser.h"
 
 namespace dromlex {

@@ -40,6 +40,9 @@ inline std::string as_one_line(std::string text) {
   return text;
 }
 
+// The TIC list in the inbound directory (see processor/run/tic_list.h).
+inline constexpr const char* kTicListName = "ticfile.dat";
+
 // The TIC being worked on; overwritten for each TIC.
 struct TicRecord {
   std::string tic_name;  // the 12-character TIC list entry, blanks kept
