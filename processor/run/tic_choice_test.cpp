@@ -22,6 +22,16 @@ std::string with_ends(const Lines& lines, const char* end) {
 
 ParsedTic read(std::string_view name, std::string text) { return read_tic_text(name, TextReader(std::move(text))); }
 
+// The failure the reading of a TIC ends in, or "read" when it is read.
+std::string failure_of(std::string_view name, std::string text) {
+  try {
+    read(name, std::move(text));
+    return "read";
+  } catch (const DosError& e) {
+    return e.what();
+  }
+}
+
 // A TIC in the order one widely used current producer writes it.
 const Lines kProducerOrder = {
     "Created by HTick, written by Max Levenkov", "File nodediff.a45", "Area NODEDIFF",
@@ -128,15 +138,7 @@ TEST(TicChoice, TicsWithoutAreaOrFileFailAsUnreadable) {
       {"off its layout and short", "TX.TIC", with_ends({"Created by x", "Desc d"}, "\r\n"), "it has no Area line"},
       {"empty", "B.TIC", "", kInputPastEnd},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    try {
-      read(c.name, c.text);
-      ADD_FAILURE() << "read";
-    } catch (const DosError& e) {
-      EXPECT_STREQ(e.what(), c.error);
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(failure_of(c.name, c.text), c.error) << c.what;
 }
 
 // Every TIC that a layout reads with its key lines in place reads as the
@@ -163,12 +165,8 @@ TEST(TicChoice, LayoutTicsReadExactlyAsTheirLayoutReadsThem) {
     EXPECT_TRUE(chosen.record.crc.has_value());  // each of them carries a CRC line
   }
   // A layout TIC cut short still fails as the layout fails.
-  try {
-    read("TX.TIC", with_ends({"Area x", "-", "From 1", "File F", "Desc d", "CRC 1"}, "\r\n"));
-    ADD_FAILURE() << "read";
-  } catch (const DosError& e) {
-    EXPECT_STREQ(e.what(), kInputPastEnd);
-  }
+  EXPECT_EQ(failure_of("TX.TIC", with_ends({"Area x", "-", "From 1", "File F", "Desc d", "CRC 1"}, "\r\n")),
+            kInputPastEnd);
 }
 
 // What the layouts would misread (a line at a key position that does not
