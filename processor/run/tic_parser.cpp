@@ -122,7 +122,7 @@ TicRecord to_record(std::string_view tic_name, const TicLines& lines) {
   TicRecord record;
   record.tic_name = std::string(tic_name);
   record.area = as_one_line(to_upper_ascii(cut(lines.area, 6, 15)));
-  record.file_name = cut(lines.file, 6, 12);
+  record.file_name = as_one_line(cut(lines.file, 6, 12));
   record.description = as_one_line(cut(lines.description, 6, kDescriptionLimit));
   record.replaces = cut(lines.replaces, 10, 12);
   record.from_address = as_one_line(cut(lines.from, 6, 12));
