@@ -18,6 +18,8 @@
 
 namespace dromlex {
 
+class ScanEngine;
+
 // Descriptions, the TIC's own and those taken from a File_Id.Diz, are cut
 // at this many characters, and no more of a File_Id.Diz is read. Real ones
 // hold ten lines of 45 characters; a sender's 300 MB one would otherwise
@@ -121,6 +123,11 @@ struct Run {
   EntryStatus announced_file;      // the current file as its size step saw it
   std::optional<AreaEntry> area;   // the matched area of the current TIC
   std::optional<KnownAreaList> area_list;  // kept by the area lookup
+  // The engine behind the built-in scanners (owned by main, handed to the
+  // interpreter too); null when the run has none of its own. It tells why a
+  // built-in scan did not happen, and gives its database's memory back
+  // before the external utilities start.
+  ScanEngine* scan_engine = nullptr;
 };
 
 }  // namespace dromlex
