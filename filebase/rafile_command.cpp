@@ -7,7 +7,6 @@
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
-#include "dos/fs/path_argument.h"
 #include "filebase/files_bbs_listing.h"
 #include "filebase/import_list.h"
 

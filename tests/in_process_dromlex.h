@@ -17,7 +17,7 @@
 #include "dos/terminal/terminal_console.h"
 #include "filebase/rafile_command.h"
 #include "processor/run/completion.h"
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 #include "processor/run/run_sequence.h"
 #include "processor/run/startup_screens.h"
 #include "tests/kit/test_board.h"

@@ -115,4 +115,13 @@ std::string rename_by_pattern(std::string_view name, std::string_view pattern) {
   return extension.empty() ? base : base + "." + extension;
 }
 
+std::string dos_join(const std::string& dos_dir, std::string_view name) {
+  std::string path = dos_dir;
+  if (path.empty() || path.back() != '\\') path += '\\';
+  path += name;
+  return path;
+}
+
+bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
 }  // namespace dromlex

@@ -35,4 +35,10 @@ bool matches_dos_pattern(std::string_view name, std::string_view pattern);
 // "ABCD1234.BIC"; the result is in upper case, blanks trimmed.
 std::string rename_by_pattern(std::string_view name, std::string_view pattern);
 
+// `name` inside the DOS directory `dos_dir` ("C:\FD" or a root "C:\").
+std::string dos_join(const std::string& dos_dir, std::string_view name);
+
+// True when `name` holds "*" or "?".
+bool has_wildcards(std::string_view name);
+
 }  // namespace dromlex

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/dos_error.h"
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir_file_system.h"
 #include "common/text_testing.h"
 
 namespace dromlex {

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "common/dos_error.h"
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir_file_system.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
 

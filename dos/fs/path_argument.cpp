@@ -30,13 +30,5 @@ std::optional<PathArgument> resolve_pattern_argument(const DosFileSystem& fs, st
   return resolve_path_argument(fs, arg);
 }
 
-std::string dos_join(const std::string& dos_dir, std::string_view name) {
-  std::string path = dos_dir;
-  if (path.empty() || path.back() != '\\') path += '\\';
-  path += name;
-  return path;
-}
-
-bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 }  // namespace dromlex

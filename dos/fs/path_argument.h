@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dos/fs/dos_file_system.h"
+#include "dos/fs/dos_name.h"
 
 namespace dromlex {
 
@@ -25,11 +26,5 @@ std::optional<PathArgument> resolve_path_argument(const DosFileSystem& fs, std::
 // empty argument, or one that names an existing directory, stands for every
 // file in that directory ("*.*").
 std::optional<PathArgument> resolve_pattern_argument(const DosFileSystem& fs, std::string_view arg);
-
-// `name` inside the DOS directory `dos_dir` ("C:\FD" or a root "C:\").
-std::string dos_join(const std::string& dos_dir, std::string_view name);
-
-// True when `name` holds "*" or "?".
-bool has_wildcards(std::string_view name);
 
 }  // namespace dromlex

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/dos_error.h"
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir_file_system.h"
 
 namespace dromlex {
 namespace {

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 
+#include "common/scan_engine_control.h"
 #include "dos/programs/scan_verdict.h"
 
 namespace dromlex {
@@ -55,12 +56,12 @@ struct ScanRequest {
   std::chrono::milliseconds time_limit;  // for the whole scan; must be positive
 };
 
-class ScanEngine {
+class ScanEngine : public ScanEngineControl {
  public:
   enum class Path { none, clamd, libclamav, clamscan };
 
   explicit ScanEngine(ScanEngineOptions options);
-  ~ScanEngine();
+  ~ScanEngine() override;
   ScanEngine(const ScanEngine&) = delete;
   ScanEngine& operator=(const ScanEngine&) = delete;
 
@@ -70,14 +71,14 @@ class ScanEngine {
 
   // Gives back the memory of a loaded database (and forgets the way it
   // settled on); a later scan settles and loads again.
-  void release();
+  void release() override;
 
   // The way the engine settled on; none before the first scan and after release().
   Path path() const;
 
   // Why the last scan did not happen, with what to install or start; empty
   // when it did.
-  const std::string& last_failure() const { return failure_; }
+  const std::string& last_failure() const override { return failure_; }
 
  private:
   struct Settled;

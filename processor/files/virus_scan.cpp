@@ -8,15 +8,13 @@
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "dos/fs/dos_name.h"
-#include "dos/programs/scan_engine.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/directory_ops.h"
-#include "processor/run/quiet_file_ops.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/directory_ops.h"
+#include "processor/core/quiet_file_ops.h"
 #include "processor/files/scan_batch.h"
 #include "processor/files/scratch_directory.h"
-#include "processor/run/screen_layout.h"
-#include "processor/run/tic_list.h"
-#include "processor/run/tic_renaming.h"
+#include "processor/core/screen_layout.h"
+#include "processor/core/tic_renaming.h"
 
 namespace dromlex {
 namespace {

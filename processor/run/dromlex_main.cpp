@@ -31,7 +31,7 @@
 #include "processor/run/command_tail.h"
 #include "processor/run/completion.h"
 #include "processor/run/configuration_utility.h"
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 #include "processor/run/run_lock.h"
 #include "processor/run/run_sequence.h"
 #include "processor/run/screen_transcript.h"

@@ -1,9 +1,8 @@
 #include "processor/run/external_utilities.h"
 
 #include "common/dos_error.h"
-#include "dos/programs/scan_engine.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/directory_ops.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/directory_ops.h"
 
 namespace dromlex {
 

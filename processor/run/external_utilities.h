@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

@@ -1,8 +1,8 @@
-#include "processor/run/tic_renaming.h"
+#include "processor/core/tic_renaming.h"
 
 #include "dos/fs/dos_name.h"
-#include "processor/run/screen_layout.h"
-#include "processor/run/text_range.h"
+#include "processor/core/screen_layout.h"
+#include "processor/core/text_range.h"
 
 namespace dromlex {
 

@@ -1,4 +1,4 @@
-#include "processor/run/capture_file.h"
+#include "processor/core/capture_file.h"
 
 #include "common/dos_error.h"
 

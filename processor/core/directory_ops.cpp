@@ -1,7 +1,7 @@
-#include "processor/run/directory_ops.h"
+#include "processor/core/directory_ops.h"
 
 #include "common/dos_error.h"
-#include "processor/run/capture_file.h"
+#include "processor/core/capture_file.h"
 
 namespace dromlex {
 

@@ -1,4 +1,4 @@
-#include "processor/run/dic_record.h"
+#include "processor/core/dic_record.h"
 
 #include <set>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "dos/fs/dos_name.h"
-#include "processor/run/tic_renaming.h"
+#include "processor/core/tic_renaming.h"
 
 namespace dromlex {
 

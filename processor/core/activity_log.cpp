@@ -1,4 +1,4 @@
-#include "processor/run/activity_log.h"
+#include "processor/core/activity_log.h"
 
 #include "common/text_writer.h"
 

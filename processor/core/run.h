@@ -11,14 +11,14 @@
 
 #include "common/clock.h"
 #include "common/command_runner.h"
+#include "common/scan_engine_control.h"
 #include "common/screen.h"
 #include "common/settings.h"
 #include "common/text_reader.h"
 #include "common/file_system.h"
+#include "processor/core/links.h"
 
 namespace dromlex {
-
-class ScanEngine;
 
 // Descriptions, the TIC's own and those taken from a File_Id.Diz, are cut
 // at this many characters, and no more of a File_Id.Diz is read. Real ones
@@ -42,6 +42,9 @@ inline std::string as_one_line(std::string text) {
   return text;
 }
 
+// The TIC list in the inbound directory (see processor/run/tic_list.h).
+inline constexpr const char* kTicListName = "ticfile.dat";
+
 // The TIC being worked on; overwritten for each TIC.
 struct TicRecord {
   std::string tic_name;  // the 12-character TIC list entry, blanks kept
@@ -51,7 +54,27 @@ struct TicRecord {
   std::string replaces;
   std::string from_address;
   float file_size = 0;
+
+  // What the three layouts never read. A TIC read by its keywords fills
+  // them from its lines; for a layout TIC they come from a look at its
+  // lines by keyword that leaves every positional value as it was.
+  bool read_by_keywords = false;
+  std::vector<std::string> further_replaces{};  // keyword TICs: each Replaces after the first
+  std::string long_name{};                    // Lfile or Fullname
+  std::string origin{};
+  std::optional<std::string> size{};    // the Size value as written
+  std::optional<std::string> crc{};     // the Crc value as written
+  std::optional<std::string> password{};  // the Pw value; never logged
 };
+
+// Everything the TIC asks to replace: `replaces` (when not empty), then the
+// further Replaces of a keyword TIC, in their order.
+inline std::vector<std::string> all_replaces(const TicRecord& tic) {
+  std::vector<std::string> names;
+  if (!tic.replaces.empty()) names.push_back(tic.replaces);
+  names.insert(names.end(), tic.further_replaces.begin(), tic.further_replaces.end());
+  return names;
+}
 
 // Totals reported at the end of the run; single precision, as printed.
 struct RunCounters {
@@ -127,7 +150,10 @@ struct Run {
   // interpreter too); null when the run has none of its own. It tells why a
   // built-in scan did not happen, and gives its database's memory back
   // before the external utilities start.
-  ScanEngine* scan_engine = nullptr;
+  ScanEngineControl* scan_engine = nullptr;
+  // DROMLEX.LNK as read at start-up; nullopt when the board has none (every
+  // sender is taken, as without passwords).
+  std::optional<Links> links;
 };
 
 }  // namespace dromlex

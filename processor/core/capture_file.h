@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/text_reader.h"
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

@@ -1,4 +1,4 @@
-#include "processor/run/quiet_file_ops.h"
+#include "processor/core/quiet_file_ops.h"
 
 #include <string>
 

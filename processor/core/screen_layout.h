@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

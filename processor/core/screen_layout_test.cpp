@@ -1,4 +1,4 @@
-#include "processor/run/screen_layout.h"
+#include "processor/core/screen_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "processor/run/test_doubles.h"
+#include "processor/core/test_doubles.h"
 #include "tests/kit/temp_dir.h"
 
 namespace dromlex {

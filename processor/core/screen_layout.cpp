@@ -1,8 +1,8 @@
-#include "processor/run/screen_layout.h"
+#include "processor/core/screen_layout.h"
 
 #include <string>
 
-#include "processor/run/activity_log.h"
+#include "processor/core/activity_log.h"
 
 namespace dromlex {
 
