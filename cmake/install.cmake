@@ -114,7 +114,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # user the postinst makes.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "unzip, arj, arc, lhasa, adduser")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "clamav")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "binkd, clamav-freshclam, logrotate")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "binkd, clamav-freshclam, clamav-daemon, logrotate")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     "${CMAKE_SOURCE_DIR}/cmake/debian/conffiles;${CMAKE_SOURCE_DIR}/cmake/debian/postinst;${CMAKE_SOURCE_DIR}/cmake/debian/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)

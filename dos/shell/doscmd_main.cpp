@@ -21,6 +21,7 @@
 #include "dos/shell/command_interpreter.h"
 #include "dos/shell/stdout_console.h"
 #include "dos/programs/program_directory.h"
+#include "dos/programs/scan_engine.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
     DirectoryIndex index;
     DosFileSystem fs = DosFileSystem::from_environment(&index);
     StdoutConsole console;
+    // A batch file that scans many directories loads the database once.
+    ScanEngine scan_engine(ScanEngineOptions::of_this_system());
     CommandInterpreter interpreter(fs, console, program_directory());
+    interpreter.use_scan_engine(scan_engine);
     if (one_line) {
       std::string line;
       for (int i = 2; i < argc; ++i) line += (i > 2 ? " " : "") + std::string(argv[i]);
