@@ -39,5 +39,5 @@ set(CPACK_STRIP_FILES ON)
 # The unpackers and the scanner that the built-in DOS programs run.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "unzip, arj, arc, lhasa")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "clamav")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "binkd, clamav-freshclam")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "binkd, clamav-freshclam, clamav-daemon")
 include(CPack)

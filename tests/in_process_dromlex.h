@@ -12,6 +12,7 @@
 #include "common/faulty_file_system.h"
 #include "common/screen.h"
 #include "dos/fs/dos_file_system.h"
+#include "dos/programs/scan_engine.h"
 #include "dos/shell/command_interpreter.h"
 #include "dos/terminal/terminal_console.h"
 #include "filebase/rafile_command.h"
@@ -25,20 +26,26 @@ namespace dromlex::testing {
 
 class InProcessDromlex {
  public:
-  // dromlex as started in `dos_cwd` of `board`.
-  InProcessDromlex(const TestBoard& board, std::string_view dos_cwd) : fs_(board.dos_drives()) {
+  // dromlex as started in `dos_cwd` of `board`, its built-in scanners on
+  // the ClamAV that `scan` describes.
+  InProcessDromlex(const TestBoard& board, std::string_view dos_cwd,
+                   ScanEngineOptions scan = ScanEngineOptions::of_this_system())
+      : fs_(board.dos_drives()), scan_engine_(std::move(scan)) {
     fs_.set_current_from_host(board.host(dos_cwd));
     shell_.register_in_process("RAFILE", program_dir_ + "/rafile",
                                [this](InProcessCall& call) { return run_rafile(call, open_base_); });
+    shell_.use_scan_engine(scan_engine_);
   }
 
   FaultyFileSystem& faults() { return faulty_; }
   const Screen& screen() const { return screen_; }
+  const ScanEngine& scan_engine() const { return scan_engine_; }
 
   // The run with `tail` as its command tail; its exit status. A failure
   // that no step handles ends it early, shown on the screen, as in main.
   int run(const std::string& tail) {
     Run run(faulty_, shell_, screen_, clock_);
+    run.scan_engine = &scan_engine_;
     try {
       return run_dromlex(run, tail);
     } catch (const std::exception& failure) {
@@ -54,6 +61,7 @@ class InProcessDromlex {
   Screen screen_;
   TerminalConsole console_{screen_, nullptr, false};
   OpenFileBase open_base_;
+  ScanEngine scan_engine_;
   CommandInterpreter shell_{fs_, faulty_, console_, program_dir_};
   SystemClock clock_;
 };

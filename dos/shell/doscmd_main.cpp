@@ -21,6 +21,7 @@
 #include "dos/shell/command_interpreter.h"
 #include "dos/shell/stdout_console.h"
 #include "dos/programs/program_directory.h"
+#include "dos/programs/scan_engine.h"
 
 namespace {
 
@@ -51,7 +52,10 @@ int main(int argc, char** argv) {
     DirectoryIndex index;
     DosFileSystem fs = DosFileSystem::from_environment(&index);
     StdoutConsole console;
+    // A batch file that scans many directories loads the database once.
+    ScanEngine scan_engine(ScanEngineOptions::of_this_system());
     CommandInterpreter interpreter(fs, console, program_directory());
+    interpreter.use_scan_engine(scan_engine);
     if (argc >= 2 && to_upper_ascii(argv[1]) == "/C") {
       std::string line;
       for (int i = 2; i < argc; ++i) line += (i > 2 ? " " : "") + std::string(argv[i]);

@@ -11,6 +11,7 @@
 
 #include "common/clock.h"
 #include "common/command_runner.h"
+#include "common/scan_engine_control.h"
 #include "common/screen.h"
 #include "common/settings.h"
 #include "common/text_reader.h"
@@ -145,6 +146,11 @@ struct Run {
   EntryStatus announced_file;      // the current file as its size step saw it
   std::optional<AreaEntry> area;   // the matched area of the current TIC
   std::optional<KnownAreaList> area_list;  // kept by the area lookup
+  // The engine behind the built-in scanners (owned by main, handed to the
+  // interpreter too); null when the run has none of its own. It tells why a
+  // built-in scan did not happen, and gives its database's memory back
+  // before the external utilities start.
+  ScanEngineControl* scan_engine = nullptr;
   // DROMLEX.LNK as read at start-up; nullopt when the board has none (every
   // sender is taken, as without passwords).
   std::optional<Links> links;

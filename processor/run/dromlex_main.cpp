@@ -24,6 +24,7 @@
 #include "dos/fs/dos_file_system.h"
 #include "dos/fs/host_entry.h"
 #include "dos/programs/program_directory.h"
+#include "dos/programs/scan_engine.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_console.h"
 #include "filebase/rafile_command.h"
@@ -82,8 +83,12 @@ int run_processor(const std::string& tail, const std::string& program_dir) {
   CommandInterpreter shell(fs, console, program_dir);
   shell.register_in_process("RAFILE", program_dir + "/rafile",
                             [&open_base](InProcessCall& call) { return run_rafile(call, open_base); });
+  // One for the run: a clamd found or a database loaded serves every archive.
+  ScanEngine scan_engine(ScanEngineOptions::of_this_system());
+  shell.use_scan_engine(scan_engine);
   SystemClock clock;
   Run run(fs, shell, screen, clock);
+  run.scan_engine = &scan_engine;
   int status = kExitEndedEarly;
   try {
     status = run_dromlex(run, tail);

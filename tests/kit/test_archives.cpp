@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -43,6 +44,15 @@ void make_archive(const TestBoard& board, Archiver archiver, std::string_view do
 
 void write_test_signatures(const TestBoard& board, std::string_view dos_dir) {
   board.write_file(std::string(dos_dir) + "\\test.hdb", "44d88612fea8a8f36de82e1278abb02f:68:Eicar-Test-Signature\n");
+}
+
+std::string unpackers_only_path(const TestBoard& board) {
+  const std::string dir = board.root() + "/unpackers";
+  std::filesystem::create_directories(dir);
+  for (const char* tool : {"unzip", "arj", "lhasa", "arc"}) {
+    std::filesystem::create_symlink(std::string("/usr/bin/") + tool, dir + "/" + tool);
+  }
+  return dir;
 }
 
 void write_scanner_exiting_with(const TestBoard& board, std::string_view dos_dir, int exit_code) {

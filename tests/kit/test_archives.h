@@ -32,6 +32,11 @@ void make_archive(const TestBoard& board, Archiver archiver, std::string_view do
 // scanner directory `dos_dir`.
 void write_test_signatures(const TestBoard& board, std::string_view dos_dir);
 
+// A directory for PATH that holds the unpackers (links to unzip, arj,
+// lhasa, arc) and nothing else: no ClamAV program. Made below the board's
+// root, off its drives.
+std::string unpackers_only_path(const TestBoard& board);
+
 // Makes `dos_dir` a scanner directory whose tbscan and f-prot are host
 // scripts that exit with `exit_code`.
 void write_scanner_exiting_with(const TestBoard& board, std::string_view dos_dir, int exit_code);
