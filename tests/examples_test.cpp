@@ -6,15 +6,9 @@
 // programs of an installation into a temporary prefix.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/kit/binkd_node.h"
 #include "tests/kit/expected_log.h"
 #include "tests/kit/installation.h"
 #include "tests/kit/test_board.h"
@@ -151,72 +146,14 @@ TEST(Examples, FileBaseBackupHoldsTheLastRun) {
   EXPECT_EQ(split_lines(listed.out, "\r\n"), (Lines{"; Area 1", "README.TXT   Read me first"})) << listed.err;
 }
 
-// A TCP port on 127.0.0.1 that nothing listens on now.
-int free_port() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-bool accepts_connections(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return connected;
-}
-
-// Polls `ready` every 50 ms for at most `seconds`.
-template <typename Ready>
-bool wait_until(Ready ready, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-// A binkd node's configuration: FidoNet address 2:5020/`node`, its own
-// outbound, inbound and log below `dir`, and `lines` after them.
-std::string binkd_config(const std::string& dir, int node, const Lines& lines) {
-  std::string text = "domain fidonet " + dir + "/outb 2\n"
-                     "address 2:5020/" + std::to_string(node) + "@fidonet\n"
-                     "sysname \"Node " + std::to_string(node) + "\"\nsysop \"Sysop\"\nlocation \"Test\"\n"
-                     "nodeinfo 115200,TCP,BINKP\n"
-                     "log " + dir + "/binkd.log\nloglevel 4\nconlog 0\n"
-                     "pid-file " + dir + "/binkd.pid\n";
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-// The daemon of the board's binkd, stopped on every path out of the test.
-struct RunningDaemon {
-  const TestBoard& board;
-  TestBoard::Started started;
-  ~RunningDaemon() {
-    kill(-started.pid, SIGTERM);
-    board.finish(started, 10);
-  }
-};
-
 // The uplink 2:5020/1 sends README.TXT and its TIC to the board 2:5020/2 in a
 // password-protected session. The board's binkd runs the exec line of
 // binkd.conf (with the example's inbound and non-secure inbound) after the
 // session: dromlex places the file and enters it in the file base, and binkd
 // logs its exit status 0.
 TEST(Examples, BinkdRunsDromlexAfterTheSession) {
-  const std::string binkd = "/usr/sbin/binkd";
-  if (!have(binkd.c_str())) {
+  const std::string binkd = kBinkd;
+  if (!have_binkd()) {
     const char* ci = std::getenv("CI");
     if (ci && std::string(ci) == "true") FAIL() << "binkd is not installed (scripts/install-deps installs it)";
     GTEST_SKIP() << "binkd is not installed";
@@ -259,12 +196,7 @@ TEST(Examples, BinkdRunsDromlexAfterTheSession) {
   EXPECT_EQ(polled.exit_code, 0) << polled.out << polled.err;
 
   const std::string log_path = node_dir + "/binkd.log";
-  auto binkd_log = [&] {
-    std::ifstream in(log_path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
+  auto binkd_log = [&] { return host_file_text(log_path); };
   ASSERT_TRUE(wait_until([&] { return binkd_log().find("] rc=") != std::string::npos; }, 60)) << binkd_log();
   const std::string log = binkd_log();
   const std::size_t executing = log.find("executing `cd " + board.host("C:\\bbs") + " && ");
