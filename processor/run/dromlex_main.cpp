@@ -46,7 +46,7 @@ constexpr const char* kHelp =
     "                         append the run to the activity log LOGPATH, a DOS\n"
     "                         path such as 'C:\\LOGS\\DROMLEX.LOG'\n"
     "       dromlex setup     start dromcfg to create or edit DROMLEX.CFG\n"
-    "       dromlex --help | --version\n"
+    "       dromlex -h | --help | --version\n"
     "\n"
     "Drives: DOS_DRIVES='C=/srv/bbs;D=/srv/files' (unset: drive C is /).\n"
     "Exit status: 0 the run completed, 1 it was halted or ended early,\n"
@@ -112,11 +112,9 @@ int main(int argc, char** argv) {
   using namespace dromlex;
   switch (info_request(argc, argv)) {
     case InfoRequest::help:
-      std::cout << kHelp;
-      return 0;
+      return write_standard_output("dromlex", kHelp);
     case InfoRequest::version:
-      std::cout << version_text("dromlex");
-      return 0;
+      return write_standard_output("dromlex", version_text("dromlex"));
     case InfoRequest::none:
       break;
   }
