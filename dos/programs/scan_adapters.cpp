@@ -43,13 +43,9 @@ bool is_database_file_name(const std::string& name) {
 }
 
 // Host path of the directory or regular file that the DOS argument names.
-std::optional<std::string> scan_target(const DosFileSystem& fs, const std::string& dos_path) {
+std::optional<std::string> scan_target(FileSystem& fs, const std::string& dos_path) {
   if (auto dir = host_directory_argument(fs, dos_path)) return dir;
-  try {
-    return fs.host_file(dos_path);
-  } catch (const DosError&) {
-    return std::nullopt;
-  }
+  return host_file_argument(fs, dos_path);
 }
 
 // clamscan's own exit codes: 0 nothing found, 1 a virus found, 2 an error.
