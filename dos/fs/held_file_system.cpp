@@ -222,16 +222,19 @@ std::unique_ptr<FileWriter> HeldFileSystem::open_for_replacing(std::string_view 
   return FileSystemWrapper::open_for_replacing(name, keep);
 }
 
-void HeldFileSystem::copy_file(std::string_view from, std::string_view to) {
+void HeldFileSystem::write_out(std::string_view from, std::string_view to) {
   write_out(from);
   write_out(to);
+}
+
+void HeldFileSystem::copy_file(std::string_view from, std::string_view to) {
+  write_out(from, to);
   FileSystemWrapper::copy_file(from, to);
 }
 
 bool HeldFileSystem::link_file(std::string_view from, std::string_view to) {
   try {
-    write_out(from);
-    write_out(to);
+    write_out(from, to);
   } catch (const DosError&) {
     return false;
   }
@@ -239,14 +242,12 @@ bool HeldFileSystem::link_file(std::string_view from, std::string_view to) {
 }
 
 void HeldFileSystem::rename(std::string_view from, std::string_view to) {
-  write_out(from);
-  write_out(to);
+  write_out(from, to);
   FileSystemWrapper::rename(from, to);
 }
 
 void HeldFileSystem::replace(std::string_view from, std::string_view to) {
-  write_out(from);
-  write_out(to);
+  write_out(from, to);
   FileSystemWrapper::replace(from, to);
 }
 

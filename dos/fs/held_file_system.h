@@ -79,6 +79,8 @@ class HeldFileSystem : public FileSystemWrapper {
   // not held. Throws DosError as the disk refuses (it stays held then).
   void write_out(std::string_view name);
   void write_out(const std::shared_ptr<HeldFile>& file);
+  // Both names of a copy, a link or a rename, which the disk does.
+  void write_out(std::string_view from, std::string_view to);
   // Writes out every held file of the DOS directory `dos_dir`.
   void write_out_directory(std::string_view dos_dir);
 
