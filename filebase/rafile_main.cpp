@@ -52,8 +52,7 @@ void open_drives(std::optional<dromlex::DosFileSystem>& fs, const std::vector<st
 
 int main(int argc, char** argv) {
   if (dromlex::info_request(argc, argv) == dromlex::InfoRequest::version) {
-    write_all(stdout, dromlex::version_text("rafile"));
-    return 0;
+    return dromlex::write_standard_output("rafile", dromlex::version_text("rafile"));
   }
   try {
     std::vector<std::string> args = dos_arguments(argc, argv);
@@ -63,9 +62,10 @@ int main(int argc, char** argv) {
     dromlex::InProcessCall call{args, *fs, {}, {}, {}};
     dromlex::OpenFileBase open;
     int status = dromlex::run_rafile(call, open);
-    write_all(stdout, call.output);
+    // A listing (or the usage) that could not be written is a failure.
+    const int written = dromlex::write_standard_output("rafile", call.output);
     write_all(stderr, call.error_output);
-    return status;
+    return status != dromlex::kRafileOk ? status : written;
   } catch (const dromlex::DosError& error) {
     write_all(stderr, std::string("rafile: ") + error.what() + "\n");
     return dromlex::kRafileBadInput;

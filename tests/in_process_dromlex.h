@@ -21,9 +21,13 @@ namespace dromlex::testing {
 
 class InProcessDromlex {
  public:
-  // dromlex as started in `dos_cwd` of `board`, with the board's PATH.
-  InProcessDromlex(const TestBoard& board, std::string_view dos_cwd)
-      : wiring_({board.dos_drives(), board.host(dos_cwd), ShellSettings::of(DROMLEX_BIN_DIR, board.path().c_str(), nullptr, nullptr)},
+  // dromlex as started in `dos_cwd` of `board`, with the board's PATH, its
+  // built-in scanners on the ClamAV that `scan` describes.
+  InProcessDromlex(const TestBoard& board, std::string_view dos_cwd,
+                   ScanEngineOptions scan = ScanEngineOptions::of_this_system())
+      : wiring_({board.dos_drives(), board.host(dos_cwd),
+                 ShellSettings::of(DROMLEX_BIN_DIR, board.path().c_str(), nullptr, nullptr),
+                 std::move(scan)},
                 console_, [this](FileSystem& disk) {
                   auto faulty = std::make_unique<FaultyFileSystem>(disk);
                   faulty_ = faulty.get();
@@ -32,6 +36,7 @@ class InProcessDromlex {
 
   FaultyFileSystem& faults() { return *faulty_; }
   const Screen& screen() const { return screen_; }
+  const ScanEngine& scan_engine() { return wiring_.scan_engine(); }
 
   // The run with `tail` as its command tail; its exit status.
   int run(const std::string& tail) { return wiring_.run(tail, screen_, clock_).status; }

@@ -90,7 +90,7 @@ TEST_F(InjectedFailureTest, DiskFullInTheFileBase) {
             }),
             kExitCompleted);
   EXPECT_TRUE(logged("hh:mm:ss  ?? Rafile.Exe could not import HUGE.ZIP to your RemoteAccess filebase "
-                     "(errorlevel 2); HUGE.ZIP and B1      .TIC stay in the inbound directory."));
+                     "(errorlevel 3); HUGE.ZIP and B1      .TIC stay in the inbound directory."));
   expect_inbound_kept();
   EXPECT_FALSE(board_.exists("C:\\BBS\\FILEBASE.DB"));
 }

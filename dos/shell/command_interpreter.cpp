@@ -327,6 +327,7 @@ bool CommandInterpreter::run_outside(const std::string& word, std::string_view t
   }
   if (found->kind == ProgramLocation::Kind::adapter) {
     AdapterCall call{args, fs_, found->named_dir, ""};
+    call.scan_engine = scan_engine_;
     AdapterResult result = run_adapter(found->name, call);
     output.write_program_text(call.output);
     if (!result.started) return false;

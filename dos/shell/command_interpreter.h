@@ -28,6 +28,8 @@
 
 namespace dromlex {
 
+class ScanEngine;
+
 // What the interpreter takes from the program's environment: main reads it
 // and hands it down.
 struct ShellSettings {
@@ -58,6 +60,11 @@ class CommandInterpreter : public CommandRunner {
   // the PATH) is still started as a host program.
   void register_in_process(const std::string& name, const std::string& host_path,
                            InProcessProgram program);
+
+  // The built-in scanners scan through `engine` (owned by the caller, alive
+  // as long as this interpreter) instead of a fresh engine for every call,
+  // so that a database is loaded once for the program's whole run.
+  void use_scan_engine(ScanEngine& engine) { scan_engine_ = &engine; }
 
   // CommandRunner
   bool run_command(std::string_view line) override;
@@ -106,6 +113,7 @@ class CommandInterpreter : public CommandRunner {
   };
   std::map<std::string, Registered> in_process_;
   InstalledProgramCache installed_programs_;
+  ScanEngine* scan_engine_ = nullptr;
   int errorlevel_ = 0;
   bool exit_requested_ = false;
   bool echo_on_ = true;

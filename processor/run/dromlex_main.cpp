@@ -22,6 +22,7 @@
 #include "dos/fs/dos_file_system.h"
 #include "dos/fs/host_entry.h"
 #include "dos/programs/program_directory.h"
+#include "dos/programs/scan_engine.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_console.h"
 #include "processor/run/command_tail.h"
@@ -42,7 +43,7 @@ constexpr const char* kHelp =
     "                         append the run to the activity log LOGPATH, a DOS\n"
     "                         path such as 'C:\\LOGS\\DROMLEX.LOG'\n"
     "       dromlex setup     start dromcfg to create or edit DROMLEX.CFG\n"
-    "       dromlex --help | --version\n"
+    "       dromlex -h | --help | --version\n"
     "\n"
     "Drives: DOS_DRIVES='C=/srv/bbs;D=/srv/files' (unset: drive C is /).\n"
     "Exit status: 0 the run completed, 1 it was halted or ended early,\n"
@@ -85,11 +86,9 @@ int main(int argc, char** argv) {
   using namespace dromlex;
   switch (info_request(argc, argv)) {
     case InfoRequest::help:
-      std::cout << kHelp;
-      return 0;
+      return write_standard_output("dromlex", kHelp);
     case InfoRequest::version:
-      std::cout << version_text("dromlex");
-      return 0;
+      return write_standard_output("dromlex", version_text("dromlex"));
     case InfoRequest::none:
       break;
   }
@@ -113,7 +112,8 @@ int main(int argc, char** argv) {
     ProcessorEnvironment environment{
         drives ? drives : "", host_working_directory(),
         ShellSettings::of(program_dir, std::getenv("PATH"), std::getenv("DOS_VERSION"),
-                          std::getenv("TMPDIR"))};
+                          std::getenv("TMPDIR")),
+        ScanEngineOptions::of_this_system()};
     return run_processor(tail, environment);
   } catch (const DosError& failure) {
     // The drives or the start directory are unusable (DOS_DRIVES).

@@ -22,13 +22,16 @@ ProcessorWiring::ProcessorWiring(const ProcessorEnvironment& environment, Consol
     : disk_(environment.drives, &index_),
       held_(layered(layer_, disk_, environment.start_dir, disk_layer), {"SIZE.DAT", "WRK.BBS"},
             {"CAP"}),
+      scan_engine_(environment.scan),
       shell_(held_, console, environment.shell) {
   shell_.register_in_process("RAFILE", environment.shell.program_dir + "/rafile",
                              [this](InProcessCall& call) { return run_rafile(call, open_base_); });
+  shell_.use_scan_engine(scan_engine_);
 }
 
 ProcessorOutcome ProcessorWiring::run(const std::string& tail, Screen& screen, const Clock& clock) {
   Run run(files(), shell_, screen, clock);
+  run.scan_engine = &scan_engine_;
   int status;
   try {
     status = run_dromlex(run, tail);

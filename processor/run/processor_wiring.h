@@ -4,7 +4,9 @@
 // program runs. From the disk up: the DOS file system over the host (with
 // the directory index), optionally a layer the caller puts over the disk (a
 // test's FaultyFileSystem), the files of one step held in memory, the
-// command interpreter with our own rafile run in process, and the run.
+// command interpreter with our own rafile run in process, the scan engine
+// (one for the run: a clamd found or a database loaded serves every
+// archive), and the run.
 
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/fs/held_file_system.h"
+#include "dos/programs/scan_engine.h"
 #include "dos/shell/command_interpreter.h"
 #include "filebase/open_file_base.h"
 
@@ -24,9 +27,10 @@ namespace dromlex {
 
 // What a run takes from where it was started.
 struct ProcessorEnvironment {
-  std::string drives;     // DOS_DRIVES
-  std::string start_dir;  // the host directory the run starts in
-  ShellSettings shell;    // the program's directory, PATH, DOS_VERSION, TMPDIR
+  std::string drives;       // DOS_DRIVES
+  std::string start_dir;    // the host directory the run starts in
+  ShellSettings shell;      // the program's directory, PATH, DOS_VERSION, TMPDIR
+  ScanEngineOptions scan;   // the ClamAV the built-in scanners use
 };
 
 // How a run ended.
@@ -53,6 +57,7 @@ class ProcessorWiring {
   // The seam every step and command uses.
   FileSystem& files() { return held_; }
   CommandInterpreter& shell() { return shell_; }
+  ScanEngine& scan_engine() { return scan_engine_; }
 
   // One dromlex run with `tail` as its command tail, drawn on `screen`. A
   // failure that no step handles ends it early, shown on the screen.
@@ -70,6 +75,7 @@ class ProcessorWiring {
   // the import list live in memory while they exist.
   HeldFileSystem held_;
   OpenFileBase open_base_;
+  ScanEngine scan_engine_;
   CommandInterpreter shell_;
 };
 
