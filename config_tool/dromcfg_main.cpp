@@ -77,9 +77,11 @@ int main(int argc, char** argv) {
     return cannot_start(problem + "; dromcfg needs at least 80x25");
   }
   DirectoryIndex index;
+  const char* drives = std::getenv("DOS_DRIVES");
   std::optional<DosFileSystem> fs;
   try {
-    fs.emplace(DosFileSystem::from_environment(&index));
+    fs.emplace(drives ? drives : "", &index);
+    fs->start_in(host_working_directory());
   } catch (const DosError& failure) {
     return cannot_start(failure.what());
   }
@@ -98,7 +100,9 @@ int main(int argc, char** argv) {
     // message is written.
     Terminal terminal(screen);
     TerminalConsole console(screen, &terminal, true);
-    CommandInterpreter shell(*fs, console, program_directory());
+    CommandInterpreter shell(*fs, console,
+                             ShellSettings::of(program_directory(), std::getenv("PATH"),
+                                               std::getenv("DOS_VERSION"), std::getenv("TMPDIR")));
     Tool tool(*fs, shell, screen, terminal);
     tool.start_dir = fs->current_directory();
     tool.comspec = comspec ? comspec : "";

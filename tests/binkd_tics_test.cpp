@@ -9,7 +9,6 @@
 // one placed.
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "tests/kit/binkd_node.h"
 #include "tests/kit/expected_log.h"
 #include "tests/kit/keyword_tic_kit.h"
+#include "tests/kit/required_tool.h"
 #include "tests/kit/test_board.h"
 
 namespace dromlex {
@@ -53,11 +53,7 @@ std::string standard_tic(const std::string& file, const std::string& bytes, cons
 class BinkdTics : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!have_binkd()) {
-      const char* ci = std::getenv("CI");
-      if (ci && *ci) GTEST_FAIL() << "binkd is not installed (scripts/install-deps installs it)";
-      GTEST_SKIP() << "binkd is not installed";
-    }
+    DROMLEX_REQUIRE_TOOL(kBinkd, "binkd");
     board_.add_drive('L');
     for (const char* dir : {"C:\\bbs\\binkd\\outb", "C:\\inb", "C:\\insecure", "C:\\FILES\\NODEDIFF",
                             "C:\\FILES\\UTILS", "L:\\"}) {

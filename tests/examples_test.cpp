@@ -20,6 +20,7 @@
 #include "tests/kit/binkd_node.h"
 #include "tests/kit/expected_log.h"
 #include "tests/kit/installation.h"
+#include "tests/kit/required_tool.h"
 #include "tests/kit/test_board.h"
 #include "tests/kit/text_lines.h"
 
@@ -153,11 +154,7 @@ TEST(Examples, FileBaseBackupHoldsTheLastRun) {
 // logs its exit status 0.
 TEST(Examples, BinkdRunsDromlexAfterTheSession) {
   const std::string binkd = kBinkd;
-  if (!have_binkd()) {
-    const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") FAIL() << "binkd is not installed (scripts/install-deps installs it)";
-    GTEST_SKIP() << "binkd is not installed";
-  }
+  DROMLEX_REQUIRE_TOOL(kBinkd, "binkd");
   TestBoard board;
   set_up_example_board(board);
   const std::string node_dir = board.host("C:\\bbs\\binkd");

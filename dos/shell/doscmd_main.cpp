@@ -12,12 +12,14 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/dos_error.h"
 #include "common/program_info.h"
 #include "common/text_case.h"
 #include "dos/fs/directory_index.h"
+#include "dos/fs/dos_file_system.h"
 #include "dos/shell/command_interpreter.h"
 #include "dos/shell/stdout_console.h"
 #include "dos/programs/program_directory.h"
@@ -55,11 +57,15 @@ int main(int argc, char** argv) {
   }
   try {
     DirectoryIndex index;
-    DosFileSystem fs = DosFileSystem::from_environment(&index);
+    const char* drives = std::getenv("DOS_DRIVES");
+    DosFileSystem fs(drives ? drives : "", &index);
+    fs.start_in(host_working_directory());
     StdoutConsole console;
     // A batch file that scans many directories loads the database once.
     ScanEngine scan_engine(ScanEngineOptions::of_this_system());
-    CommandInterpreter interpreter(fs, console, program_directory());
+    CommandInterpreter interpreter(fs, console,
+                                   ShellSettings::of(program_directory(), std::getenv("PATH"),
+                                                     std::getenv("DOS_VERSION"), std::getenv("TMPDIR")));
     interpreter.use_scan_engine(scan_engine);
     if (one_line) {
       std::string line;

@@ -12,8 +12,6 @@
 
 namespace dromlex::testing {
 
-bool have_binkd() { return access(kBinkd, X_OK) == 0; }
-
 int free_port() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

@@ -14,10 +14,6 @@ namespace dromlex::testing {
 
 inline constexpr const char* kBinkd = "/usr/sbin/binkd";
 
-// True when binkd is installed. When it is not, a test skips, but fails
-// under CI (the environment variable CI set): scripts/install-deps installs it.
-bool have_binkd();
-
 // A TCP port on 127.0.0.1 that nothing listens on now.
 int free_port();
 
