@@ -3,6 +3,7 @@
 // waits until it has finished. As under DOS, no exit status comes back; the
 // steps learn what happened through files.
 
+#include <string>
 #include <string_view>
 
 namespace dromlex {
@@ -19,6 +20,10 @@ class CommandRunner {
   // was found but could not be started. A command that is not found prints
   // "Bad command or file name" and returns true, as under DOS.
   virtual bool run_command(std::string_view line) = 0;
+
+  // Why the last run_command returned false, as the interpreter said it on
+  // the screen ("File creation error"); empty after a line it could run.
+  virtual std::string failure() const { return {}; }
 
   // Exit code of the last outside program that ran (0 before any); batch
   // files test it with IF ERRORLEVEL.

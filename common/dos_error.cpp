@@ -13,9 +13,19 @@ const char* describe_errno(int err) {
     case ENOSPC:
     case EDQUOT:
       return kDiskFull;
+    case EIO:
+      return kGeneralFailure;
     default:
       return kAccessDenied;
   }
+}
+
+const char* describe_read_errno(int err) { return err == EIO ? kReadFault : describe_errno(err); }
+
+const char* describe_write_errno(int err) { return err == EIO ? kWriteFault : describe_errno(err); }
+
+bool is_disk_failure(std::string_view description) {
+  return description == kReadFault || description == kWriteFault || description == kGeneralFailure;
 }
 
 }  // namespace dromlex

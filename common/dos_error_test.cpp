@@ -15,9 +15,15 @@ TEST(DosError, DescribesHostErrors) {
   };
   for (Case c : {Case{ENOENT, kFileNotFound}, Case{ENOTDIR, kPathNotFound}, Case{ENOSPC, kDiskFull},
                  Case{EDQUOT, kDiskFull}, Case{EACCES, kAccessDenied}, Case{EROFS, kAccessDenied},
-                 Case{EISDIR, kAccessDenied}}) {
+                 Case{EISDIR, kAccessDenied}, Case{EIO, kGeneralFailure}}) {
     EXPECT_EQ(std::string(describe_errno(c.err)), c.description) << c.err;
   }
+  // A failing disk says which way it failed, and counts as passing.
+  EXPECT_STREQ(describe_read_errno(EIO), kReadFault);
+  EXPECT_STREQ(describe_write_errno(EIO), kWriteFault);
+  EXPECT_STREQ(describe_read_errno(EACCES), kAccessDenied);
+  for (const char* failing : {kReadFault, kWriteFault, kGeneralFailure}) EXPECT_TRUE(is_disk_failure(failing));
+  EXPECT_FALSE(is_disk_failure(kAccessDenied));
 }
 
 }  // namespace

@@ -150,6 +150,39 @@ void FileBase::put(const FileEntry& entry) {
       .run();
 }
 
+void FileBase::note_pending_deletion(const PendingDeletion& deletion) {
+  // Made with the first kill: a base without pending deletions has no table.
+  db_.execute(
+      "CREATE TABLE IF NOT EXISTS pending_deletions ("
+      "  dos_path BLOB PRIMARY KEY, device INTEGER NOT NULL, inode INTEGER NOT NULL) WITHOUT ROWID");
+  SqliteStatement(db_, "INSERT OR REPLACE INTO pending_deletions (dos_path, device, inode) VALUES (?1, ?2, ?3)")
+      .bind_blob(1, deletion.dos_path)
+      .bind(2, static_cast<std::int64_t>(deletion.device))
+      .bind(3, static_cast<std::int64_t>(deletion.inode))
+      .run();
+}
+
+void FileBase::forget_pending_deletion(const std::string& dos_path) {
+  if (!has_pending_deletions_table()) return;
+  SqliteStatement(db_, "DELETE FROM pending_deletions WHERE CAST(dos_path AS BLOB) = ?1").bind_blob(1, dos_path).run();
+}
+
+std::vector<PendingDeletion> FileBase::pending_deletions() {
+  std::vector<PendingDeletion> found;
+  if (!has_pending_deletions_table()) return found;
+  SqliteStatement statement(db_, "SELECT dos_path, device, inode FROM pending_deletions ORDER BY dos_path");
+  while (statement.step()) {
+    found.push_back({statement.column_bytes(0), static_cast<std::uint64_t>(statement.column_int(1)),
+                     static_cast<std::uint64_t>(statement.column_int(2))});
+  }
+  return found;
+}
+
+bool FileBase::has_pending_deletions_table() {
+  SqliteStatement statement(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'pending_deletions'");
+  return statement.step();
+}
+
 void FileBase::remove(int area, const std::string& name) {
   SqliteStatement(db_, "DELETE FROM files WHERE area = ?1 AND name = ?2")
       .bind(1, area)

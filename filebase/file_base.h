@@ -40,6 +40,16 @@ struct FileEntry {
   std::string description;  // bytes exactly as imported (code page 437)
 };
 
+// A file whose entry a kill has removed and that is to be deleted: until
+// it is, the base names it, so that a program killed in between leaves the
+// deletion to the next program that writes the base, never a file of the
+// area without an entry for good.
+struct PendingDeletion {
+  std::string dos_path;  // "C:\FILES\GAMES\OLD.ZIP"
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;  // the file it was: another one of that name since is not deleted
+};
+
 class FileBase {
  public:
   static constexpr const char* kFileName = "FILEBASE.DB";
@@ -96,8 +106,16 @@ class FileBase {
   // Removes the entry `name` (without case) from `area`; nothing when absent.
   void remove(int area, const std::string& name);
 
+  // Notes (in a write transaction) that `deletion` is to be made.
+  void note_pending_deletion(const PendingDeletion& deletion);
+  // Forgets the pending deletion of `dos_path`; nothing when none is noted.
+  void forget_pending_deletion(const std::string& dos_path);
+  // The deletions noted and not yet forgotten, by path.
+  std::vector<PendingDeletion> pending_deletions();
+
  private:
   void create_schema_if_new();
+  bool has_pending_deletions_table();
 
   SqliteConnection db_;
 };

@@ -60,6 +60,12 @@ class Rafile {
   FileBase& existing_base() const;
   // Deletes the file of `entry` from disk: true when it is gone (or was).
   bool delete_from_disk(const FileEntry& entry);
+  // The file of `entry` that a kill deletes, as a pending deletion; nullopt
+  // when there is none on disk.
+  std::optional<PendingDeletion> deletion_of(const FileEntry& entry) const;
+  // Makes the deletions that a killed rafile left pending (the file of that
+  // name is still the one it was).
+  void finish_pending_deletions(FileBase& base);
   void say(const std::string& line) { call_.output += line + "\r\n"; }
 
   InProcessCall& call_;
@@ -149,6 +155,7 @@ int Rafile::import() {
   if (entries.empty()) throw BadInput("the import list " + args()[3] + " holds no files");
 
   FileBase& base = open_.get(call_.fs, true, options_.busy_timeout_ms);
+  finish_pending_deletions(base);
   FileBase::Transaction transaction = base.begin();
   base.add_area(area);
   for (const FileEntry& entry : entries) base.put(entry);
@@ -178,6 +185,37 @@ bool is_dos_directory(const std::string& dir) {
          dir[2] == '\\';
 }
 
+std::optional<PendingDeletion> Rafile::deletion_of(const FileEntry& entry) const {
+  if (!is_dos_directory(entry.dos_dir) || !is_valid_dos_name(entry.name)) return std::nullopt;
+  std::string name = dos_join(entry.dos_dir, entry.name);
+  const EntryStatus file = call_.fs.status(name);
+  if (file.kind != EntryKind::file) return std::nullopt;
+  return PendingDeletion{std::move(name), file.identity.device, file.identity.inode};
+}
+
+void Rafile::finish_pending_deletions(FileBase& base) {
+  std::vector<std::string> done;
+  for (const PendingDeletion& pending : base.pending_deletions()) {
+    const EntryStatus file = call_.fs.status(pending.dos_path);
+    if (file.kind == EntryKind::file && file.identity == FileIdentity{pending.device, pending.inode}) {
+      try {
+        call_.fs.delete_file(pending.dos_path);
+      } catch (const DosError& failure) {
+        if (std::string_view(failure.what()) != kFileNotFound) {
+          call_.error_output += "rafile: cannot delete " + pending.dos_path + ", whose entry was removed: " +
+                                failure.what() + "; it is tried again next time\r\n";
+          continue;
+        }
+      }
+    }
+    done.push_back(pending.dos_path);
+  }
+  if (done.empty()) return;
+  FileBase::Transaction transaction = base.begin();
+  for (const std::string& path : done) base.forget_pending_deletion(path);
+  transaction.commit();
+}
+
 bool Rafile::delete_from_disk(const FileEntry& entry) {
   // Only the entry's own name in the entry's own directory, as this run's
   // drives resolve it: a valid DOS name reaches no other directory.
@@ -203,6 +241,7 @@ int Rafile::kill() {
   int area = parse_area(args()[3]);
 
   FileBase& base = existing_base();
+  finish_pending_deletions(base);
   FileBase::Transaction transaction = base.begin();
   if (!base.has_area(area))
     throw BadInput("area " + std::to_string(area) + " is not in the file base");
@@ -212,11 +251,19 @@ int Rafile::kill() {
   }
   if (matches.empty()) throw BadInput("no file " + pattern + " in area " + std::to_string(area));
 
-  // The entries' removal is committed before their files are deleted: a
-  // program killed in between leaves a file without an entry (which an
-  // import brings back), never an entry whose file is gone. A file that
-  // cannot be deleted gets its entry back.
-  for (const FileEntry& entry : matches) base.remove(area, entry.name);
+  // The entries' removal is committed before their files are deleted,
+  // together with the deletions to come: a program killed in between leaves
+  // the deletions pending for the next rafile that writes the base, never an
+  // entry whose file is gone. A file that cannot be deleted gets its entry
+  // back.
+  std::vector<PendingDeletion> deletions;
+  for (const FileEntry& entry : matches) {
+    base.remove(area, entry.name);
+    if (std::optional<PendingDeletion> deletion = deletion_of(entry)) {
+      base.note_pending_deletion(*deletion);
+      deletions.push_back(std::move(*deletion));
+    }
+  }
   transaction.commit();
   int status = kRafileOk;
   std::vector<FileEntry> kept;
@@ -228,10 +275,11 @@ int Rafile::kill() {
       status = kRafileBadInput;
     }
   }
-  if (!kept.empty()) {
-    FileBase::Transaction restoring = base.begin();
+  if (!deletions.empty() || !kept.empty()) {
+    FileBase::Transaction settling = base.begin();
+    for (const PendingDeletion& deletion : deletions) base.forget_pending_deletion(deletion.dos_path);
     for (const FileEntry& entry : kept) base.put(entry);
-    restoring.commit();
+    settling.commit();
   }
   return status;
 }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/dos_error.h"
 #include "processor/core/run.h"
+#include "tests/in_process_dromlex.h"
 #include "tests/kit/expected_log.h"
 #include "tests/kit/test_archives.h"
 #include "tests/kit/test_board.h"
@@ -430,6 +432,43 @@ TEST_F(DromlexRun, ExternalUtilitiesRunInTheirDirectories) {
   EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
   EXPECT_FALSE(board.exists("C:\\UTIL2\\WHERE2.TXT"));
   expect_tidy();
+}
+
+// A utility's command line whose output cannot be written (a directory
+// that is not there, an area the disk refuses) gets the interpreter's
+// "File creation error" and a line in the log; the run completes (status
+// 0) and the second utility still runs.
+TEST_F(DromlexRun, UtilityWhoseRedirectionFailsLeavesTheRunComplete) {
+  board.write_lines("C:\\UTIL2\\TWO.BAT", {"@echo off", "cd >WHERE2.TXT"});
+  Settings settings = basic_settings();
+  settings.log_level = "1";
+  settings.ext1_enabled = "Y";
+  settings.ext1_path = "C:\\BBS";
+  settings.ext1_name = "rafile";
+  settings.ext2_enabled = "Y";
+  settings.ext2_path = "C:\\UTIL2";
+  settings.ext2_name = "TWO.BAT";
+  const Lines expected = join(
+      {kStart, {kCopyMode},
+       {"hh:mm:ss  ?? The command line of C:\\BBS\\rafile could not be run (File creation error)."}, kEmptySummary});
+
+  settings.ext1_args = "list 1 >C:\\NODIR\\X.BBS";
+  board.write_config("C:\\BBS", settings);
+  const TestBoard::Result result = run();
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(log(), expected);
+  EXPECT_TRUE(board.exists("C:\\UTIL2\\WHERE2.TXT"));
+  expect_tidy();
+
+  std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
+  board.make_dirs("C:\\FILES\\UTILS");
+  settings.ext1_args = "list 1 >C:\\FILES\\UTILS\\FILES.BBS";
+  board.write_config("C:\\BBS", settings);
+  InProcessDromlex dromlex(board, "C:\\BBS");
+  dromlex.faults().fail(Fault().of(FileOperation::host_path).named("FILES.BBS").with(kAccessDenied));
+  EXPECT_EQ(dromlex.run("C:\\LOGS\\RUN.LOG"), 0);
+  EXPECT_EQ(log(), expected);
 }
 
 TEST_F(DromlexRun, SetupStartsTheConfigurationUtilityBesideDromlex) {

@@ -190,28 +190,8 @@ class KillSweep : public ::testing::Test {
     return state;
   }
 
-  // Two ends that a kill may leave besides the uninterrupted run's, both
-  // with nothing lost: a killed run had moved a file into its area but not
-  // yet deleted its TIC, which the next run then finds without its file and
-  // renames to .BIC; or it died between a replaced release's removal from
-  // the file base and its deletion, which leaves the old file on disk
-  // without an entry. Takes them out of `state`; true when there was one.
-  static bool take_out_harmless_leftovers(BoardState& state) {
-    bool found = false;
-    for (const char* placed_tic : {"IN/B1.BIC", "IN/B2.BIC", "IN/B3.BIC", "IN/B5.BIC", "IN/B7.BIC"}) {
-      found |= state.files.erase(placed_tic) > 0;
-    }
-    for (const char* replaced : {"OLD.TXT", "OLDGAME.LZH"}) {
-      if (state.file_base.find(replaced) == std::string::npos) {
-        found |= state.files.erase(std::string("FILES/GAMES/") + replaced) > 0;
-      }
-    }
-    return found;
-  }
-
-  // What the runs must have left: the uninterrupted run's end (but for the
-  // harmless leftovers), a sound file base, no temporary or capture file
-  // (state_of lists hidden names too).
+  // What the runs must have left: the uninterrupted run's end, a sound file
+  // base, no temporary or capture file (state_of lists hidden names too).
   void expect_recovered(const TestBoard& board, const std::string& point) {
     SCOPED_TRACE(point);
     static const BoardState reference = [] {
@@ -219,24 +199,18 @@ class KillSweep : public ::testing::Test {
       normal_run(*clean);
       return state_of(*clean);
     }();
-    BoardState state = state_of(board);
-    const bool leftover = take_out_harmless_leftovers(state);
+    const BoardState state = state_of(board);
     const std::string integrity = pragma_integrity_check(board.host("C:\\BBS\\FILEBASE.DB"));
     EXPECT_EQ(state, reference);
     EXPECT_EQ(integrity, "ok");
-    if (state == reference && integrity == "ok") {
-      ++held_;
-      if (leftover) ++with_leftover_;
-    }
+    if (state == reference && integrity == "ok") ++held_;
   }
 
   std::string figures(int tried) const {
-    return std::to_string(tried) + " tried, " + std::to_string(held_) + " held (" +
-           std::to_string(with_leftover_) + " of them with a harmless leftover)";
+    return std::to_string(tried) + " tried, " + std::to_string(held_) + " held";
   }
 
   int held_ = 0;
-  int with_leftover_ = 0;
 };
 
 TEST_F(KillSweep, UninterruptedRunPlacesReplacesAndSetsAside) {

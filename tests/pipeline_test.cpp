@@ -311,16 +311,21 @@ TEST_F(PipelineTest, NoTicIsOfferedTwiceInARun) {
 }
 
 // COPY mode gives .TIC back to the TICs it renamed, and to those that a run
-// stopped before its completion left as .DIC, and to nothing else.
+// stopped before its completion left as .DIC (before its listing, so that
+// it handles them), and to nothing else.
 TEST_F(PipelineTest, CopyModeRestoresOnlyItsOwnTics) {
   settings_.log_level = "0";
   board_.write_file("C:\\IN\\WORDS.DIC", "a dictionary");
+  // Left by a stopped run: its TIC is handled by this run (the stopped one
+  // may have placed its file without importing it).
   add_tic("STALE.DIC", "OLD.ZIP", "GAMES", "Stale");
-  board_.write_lines("C:\\IN\\DICFILE.DAT", {"STALE.TIC"});  // left by the stopped run
+  add_file("C:\\IN\\OLD.ZIP", 3);
+  board_.write_lines("C:\\IN\\DICFILE.DAT", {"STALE.TIC"});
   add_file("C:\\IN\\NEW.ZIP", 4);
   add_tic("B1.TIC", "NEW.ZIP", "GAMES", "New");
   EXPECT_EQ(run().exit_code, 0);
-  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "NEW.ZIP", "STALE.TIC", "WORDS.DIC"}));
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "NEW.ZIP", "OLD.ZIP", "STALE.TIC", "WORDS.DIC"}));
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NEW.ZIP", "OLD.ZIP"}));
   EXPECT_EQ(board_.read_file("C:\\IN\\WORDS.DIC"), "a dictionary");
 }
 

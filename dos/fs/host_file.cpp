@@ -28,7 +28,7 @@ class HostReader : public FileReader {
     for (;;) {
       ssize_t got = ::read(fd_, buffer, size);
       if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw DosError(describe_errno(errno));
+      if (errno != EINTR) throw DosError(describe_read_errno(errno));
     }
   }
 
@@ -47,7 +47,7 @@ void write_all(int fd, std::string_view bytes) {
     } else if (put < 0 && errno == EINTR) {
       continue;
     } else {
-      throw DosError(describe_errno(put < 0 ? errno : ENOSPC));
+      throw DosError(describe_write_errno(put < 0 ? errno : ENOSPC));
     }
   }
 }
@@ -67,7 +67,7 @@ class HostWriter : public FileWriter {
   }
   void close() override {
     if (fd_ < 0) return;
-    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) throw DosError(describe_errno(errno));
+    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) throw DosError(describe_write_errno(errno));
   }
 
  private:

@@ -41,30 +41,25 @@ void write_line(Console& console, std::string_view text) {
   console.write(line);
 }
 
-// Opens the file a ">" or ">>" names; -1 (after the message) when it
-// cannot be created.
-int open_output(FileSystem& fs, Console& console, const std::string& name, bool append) {
+constexpr const char* kFileCreationError = "File creation error";
+
+// Opens the file a ">" or ">>" names; -1 when it cannot be created.
+int open_output(FileSystem& fs, const std::string& name, bool append) {
   try {
-    if (!name.empty()) {
-      int fd = open_output_stream(fs.path_to_write(name), append);
-      if (fd >= 0) return fd;
-    }
+    if (!name.empty()) return open_output_stream(fs.path_to_write(name), append);
   } catch (const DosError&) {
   }
-  write_line(console, "File creation error");
   return -1;
 }
 
 // The redirection file of a built-in command, through the file seam (so
-// that a file of one step may stay in memory); nullptr (after the message)
-// when it cannot be created.
-std::unique_ptr<FileWriter> open_output_writer(FileSystem& files, Console& console,
-                                               const std::string& name, bool append) {
+// that a file of one step may stay in memory); nullptr when it cannot be
+// created.
+std::unique_ptr<FileWriter> open_output_writer(FileSystem& files, const std::string& name, bool append) {
   try {
     if (!name.empty()) return append ? files.open_for_appending(name) : files.open_for_writing(name);
   } catch (const DosError&) {
   }
-  write_line(console, "File creation error");
   return nullptr;
 }
 
@@ -144,9 +139,16 @@ bool CommandInterpreter::run_command(std::string_view line) {
     run_interactive();
     return true;
   }
+  failure_.clear();
   CommandInput input = default_input();
   CommandOutput output = CommandOutput::to_console(*console_);
   return run_line(line, input, output);
+}
+
+bool CommandInterpreter::refuse(const std::string& message) {
+  write_line(*console_, message);
+  failure_ = message;
+  return false;
 }
 
 CommandInput CommandInterpreter::default_input() const {
@@ -202,10 +204,7 @@ bool CommandInterpreter::run_line(std::string_view line, CommandInput& input, Co
     if (i + 1 < stages.size()) {
       int fd = open_pipe_file(settings_.temp_dir);
       if (fd >= 0) next = OwnedFd(fd);
-      if (!next) {
-        write_line(*console_, "Intermediate file error during pipe");
-        return false;
-      }
+      if (!next) return refuse("Intermediate file error during pipe");
     }
     CommandOutput stage_output = next ? CommandOutput::to_fd(next->get()) : output;
     if (!run_stage(stages[i], stage_input, stage_output)) return false;
@@ -222,12 +221,12 @@ bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, 
   CommandInput stage_input = input;
   CommandOutput stage_output = output;
   if (redirected.output && runs_in_interpreter(redirected.command)) {
-    out_writer = open_output_writer(fs_, *console_, *redirected.output, redirected.append);
-    if (!out_writer) return false;
+    out_writer = open_output_writer(fs_, *redirected.output, redirected.append);
+    if (!out_writer) return refuse(kFileCreationError);
     stage_output = CommandOutput::to_writer(*out_writer);
   } else if (redirected.output) {
-    out_file = OwnedFd(open_output(fs_, *console_, *redirected.output, redirected.append));
-    if (out_file.get() < 0) return false;
+    out_file = OwnedFd(open_output(fs_, *redirected.output, redirected.append));
+    if (out_file.get() < 0) return refuse(kFileCreationError);
     stage_output = CommandOutput::to_fd(out_file.get());
   }
   if (redirected.input) {
@@ -330,7 +329,10 @@ bool CommandInterpreter::run_outside(const std::string& word, std::string_view t
     call.scan_engine = scan_engine_;
     AdapterResult result = run_adapter(found->name, call);
     output.write_program_text(call.output);
-    if (!result.started) return false;
+    if (!result.started) {
+      failure_ = "EXEC failure";  // the adapter said why
+      return false;
+    }
     errorlevel_ = result.exit_code;
     return true;
   }
@@ -341,10 +343,7 @@ bool CommandInterpreter::run_outside(const std::string& word, std::string_view t
   }
   ProgramRun run = start_host_program(found->host_path, args, fs_.host_current_directory(), input,
                                       output, *console_);
-  if (!run.started) {
-    write_line(*console_, "EXEC failure");
-    return false;
-  }
+  if (!run.started) return refuse("EXEC failure");
   errorlevel_ = run.exit_code;
   return true;
 }

@@ -69,6 +69,7 @@ class CommandInterpreter : public CommandRunner {
   // CommandRunner
   bool run_command(std::string_view line) override;
   int errorlevel() const override { return errorlevel_; }
+  std::string failure() const override { return failure_; }
 
   // The interactive interpreter: the prompt ("C:\BBS>"), one line after the
   // other from standard input, until EXIT or the end of the input. When the
@@ -102,6 +103,8 @@ class CommandInterpreter : public CommandRunner {
   std::string prompt() const;
 
   void read_lines_until_exit();
+  // Shows `message` and keeps it as the failure of the line: false.
+  bool refuse(const std::string& message);
 
   FileSystem& fs_;
   Console* console_;  // the interactive session swaps in the terminal itself
@@ -115,6 +118,7 @@ class CommandInterpreter : public CommandRunner {
   InstalledProgramCache installed_programs_;
   ScanEngine* scan_engine_ = nullptr;
   int errorlevel_ = 0;
+  std::string failure_;  // why the line being run could not be, if it could not
   bool exit_requested_ = false;
   bool echo_on_ = true;
   RunningBatch* batch_ = nullptr;  // the batch file being run, for GOTO and chaining

@@ -7,6 +7,7 @@
 #include "processor/files/diz_extraction.h"
 #include "processor/files/file_base_import.h"
 #include "processor/files/file_size.h"
+#include "processor/files/interrupted_quarantine.h"
 #include "processor/files/long_file_name.h"
 #include "processor/files/nodediff.h"
 #include "processor/files/placement.h"
@@ -64,7 +65,10 @@ Next place_and_register(Run& run) {
 
 Next run_file_pipeline(Run& run) {
   if (auto next = set_aside_long_file_name(run)) return *next;
-  if (!file_is_present(run) || !determine_file_size(run)) return handle_missing_file(run);
+  if (!file_is_present(run) || !determine_file_size(run)) {
+    if (auto next = finish_interrupted_quarantine(run)) return *next;
+    return handle_missing_file(run);
+  }
   if (auto next = check_announced_file(run)) return *next;
   count_and_log_details(run);
   bool scanned = false;

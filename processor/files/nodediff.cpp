@@ -5,6 +5,7 @@
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "processor/core/activity_log.h"
+#include "processor/core/finished_tic.h"
 #include "processor/core/quiet_file_ops.h"
 #include "processor/core/screen_layout.h"
 #include "processor/files/unpacker_failure.h"
@@ -50,8 +51,7 @@ NodeDiffOutcome delete_archive_and_tic(Run& run, const NodeDiffUnpacker& unpacke
   const TicRecord& tic = run.tic;
   log_entry(run, LogLevel::two, "  !! Deleting " + tic.file_name + " and " + tic.tic_name);
   try {
-    run.fs.delete_file(tic.file_name);
-    run.fs.delete_file(tic.tic_name);
+    delete_file_and_tic(run);
   } catch (const DosError&) {
     return fail(run, unpacker);
   }

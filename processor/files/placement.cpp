@@ -9,6 +9,7 @@
 #include "processor/core/activity_log.h"
 #include "processor/core/capture_file.h"
 #include "processor/core/dic_record.h"
+#include "processor/core/finished_tic.h"
 #include "processor/core/directory_ops.h"
 #include "processor/core/screen_layout.h"
 #include "processor/core/tic_renaming.h"
@@ -170,8 +171,7 @@ void finish_placed_tic(Run& run) {
     report_changed(run);
     return;
   }
-  run.fs.delete_file(run.tic.file_name);
-  run.fs.delete_file(run.tic.tic_name);
+  delete_file_and_tic(run);
 }
 
 }  // namespace dromlex

@@ -31,7 +31,8 @@ namespace dromlex {
 bool place_file(Run& run, const AreaEntry& area);
 
 // DELETE mode, after the TIC's import and replaced-file removal: enters the
-// inbound directory and deletes file_name, then tic_name. Nothing in COPY
+// inbound directory and deletes file_name, then tic_name (by way of its
+// .FIC name, finished_tic.h). Nothing in COPY
 // mode. When the file changed since its size was taken nothing is deleted
 // and an always "??" entry says so: the next run places it whole. Throws
 // DosError when a deletion fails (a run-level failure).

@@ -44,12 +44,21 @@ bool pattern_matches(Run& run, const std::string& replaces) {
   return found;
 }
 
+// Runs the kill from start_dir; the current directory is the area directory
+// on entry. A named file that is still there afterwards was not replaced:
+// an always entry says so (rafile said why on the screen).
 void kill_in_file_base(Run& run, const AreaEntry& area, const std::string& replaces) {
   log_entry(run, LogLevel::one, "  $$ Killing file " + replaces + " using Rafile.Exe.");
+  const std::string file = has_wildcards(replaces) ? std::string() : run.fs.absolute(replaces);
   enter_directory(run, run.start_dir, run.fs.current_directory());
   run.screen.set_colour(7);
   run.shell.run_command("rafile kill " + replaces + " " + area.ra_area_number);
   draw_banner(run);
+  if (!file.empty() && run.fs.is_file(file)) {
+    log_entry(run, LogLevel::always,
+              "  ?? " + replaces + " could not be removed from " + area.area_dir + " (Rafile.Exe ended with errorlevel " +
+                  std::to_string(run.shell.errorlevel()) + "); it stays.");
+  }
 }
 
 }  // namespace

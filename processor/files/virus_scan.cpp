@@ -77,13 +77,6 @@ std::string finish_scan(Run& run) {
   return result;
 }
 
-// The new name of an infected file as REN "*.V*" gives it, in the form the
-// messages show: the base, ".V" and the last two characters.
-std::string infected_name(const std::string& file_name) {
-  if (file_name.size() < 5) return rename_by_pattern(file_name, "*.V*");
-  return file_name.substr(0, file_name.size() - 4) + ".V" + file_name.substr(file_name.size() - 2);
-}
-
 // The continuation line of a quarantine rename: what REN did, or that it
 // was refused.
 std::string quarantine_rename_line(bool renamed, const std::string& from, const std::string& to) {
@@ -115,6 +108,15 @@ Next quarantine(Run& run, const std::string& reason, const std::string& message)
   delete_quietly(run.fs, "File_Id.Diz");
   return tic_renamed ? Next::rebuild : Next::tic;
 }
+
+}  // namespace
+
+std::string infected_name(const std::string& file_name) {
+  if (file_name.size() < 5) return rename_by_pattern(file_name, "*.V*");
+  return file_name.substr(0, file_name.size() - 4) + ".V" + file_name.substr(file_name.size() - 2);
+}
+
+namespace {
 
 Next report_virus(Run& run) {
   const std::string& file = run.tic.file_name;

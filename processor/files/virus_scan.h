@@ -3,6 +3,7 @@
 // each of its five outcomes does.
 
 #include <optional>
+#include <string>
 
 #include "processor/core/run.h"
 
@@ -23,5 +24,10 @@ std::optional<Next> scan_archive(Run& run, bool unpacked);
 // obstacle, and file and TIC stay in the inbound directory for a later
 // run; the loop goes on with the next TIC.
 Next keep_without_scratch_directory(Run& run);
+
+// The new name of an infected file as REN "*.V*" gives it, in the form the
+// messages show: the base, ".V" and the last two characters (FILE.ZIP:
+// FILE.VIP).
+std::string infected_name(const std::string& file_name);
 
 }  // namespace dromlex

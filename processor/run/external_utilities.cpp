@@ -13,7 +13,12 @@ void run_utility(Run& run, const std::string& path, const std::string& name, con
   log_entry(run, LogLevel::two, "  $$ Calling " + path + "\\" + name + ".");
   const bool ran = run.shell.run_command(name + " " + args);
   run.screen.clear();
-  if (!ran) throw DosError(kCannotStartUtility);
+  // The interpreter has shown why on the screen, which a run from cron or a
+  // mailer has not: the log says it too, and the run goes on.
+  if (!ran) {
+    log_entry(run, LogLevel::always,
+              "  ?? The command line of " + path + "\\" + name + " could not be run (" + run.shell.failure() + ").");
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "processor/run/completion.h"
 #include "processor/core/directory_ops.h"
 #include "processor/run/external_utilities.h"
+#include "processor/run/interrupted_run.h"
 #include "processor/run/links_loading.h"
 #include "processor/run/sender_check.h"
 #include "processor/files/file_pipeline.h"
@@ -112,6 +113,7 @@ LoopEnd loop_end_for(Next next) {
 
 LoopEnd run_tic_loop(Run& run) {
   try {
+    finish_interrupted_run(run);
     take_back_arrived_tics(run);
     write_tic_list(run);
     while (auto tic_name = next_tic_name(run)) {
