@@ -7,9 +7,11 @@
 // cores); the test command runs a sample of it (tests/kill_sweep_test.cpp).
 //
 //   build/bin/kill_sweep_bench [--modes=COPY,DELETE] [--kills=tree,caller]
-//                              [--calls=all|files] [--every=N] [--threads=N]
+//                              [--calls=all|files] [--every=N] [--threads=N] [--nfs]
 //
-// --every=N tries every N-th point only (and one in each step of the run).
+// --every=N tries every N-th point only (and one in each step of the run);
+// --nfs renames as on NFS and CIFS (RENAME_NOREPLACE refused: by link and
+// unlink), in the killed runs and in those after them.
 // Prints per mode and kind of kill the points tried and held, and each
 // point that did not hold with what differed. Exit status 0 when every
 // point held.
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> kills = {"tree", "caller"};
   std::string calls = "all";
   long every = 1;
+  bool nfs = false;
   int threads = static_cast<int>(std::thread::hardware_concurrency());
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
       calls = arg.substr(8);
     } else if (arg.starts_with("--every=")) {
       every = std::stol(std::string(arg.substr(8)));
+    } else if (arg == "--nfs") {
+      nfs = true;
     } else if (arg.starts_with("--threads=")) {
       threads = std::stoi(std::string(arg.substr(10)));
     } else {
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
   long tried = 0;
   long held = 0;
   for (const std::string& mode : modes) {
-    const KillSweep sweep(mode, calls);
+    const KillSweep sweep(mode, calls, nfs);
     const std::vector<long> points = every > 1 ? sweep.sample(every) : sweep.every_point();
     for (const std::string& kill : kills) {
       const auto start = std::chrono::steady_clock::now();
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
       const auto seconds =
           std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
       std::cout << mode << " mode, killing the " << (kill == "tree" ? "whole tree" : "calling process alone")
-                << ", " << calls << " calls (" << sweep.trace().size() << " in a run): " << figures.tried
+                << (nfs ? ", renaming as on NFS" : "") << ", " << calls << " calls (" << sweep.trace().size() << " in a run): " << figures.tried
                 << " kill points tried, " << figures.held << " held (" << seconds << " s)\n"
                 << std::flush;
       for (const auto& failed : figures.failed) std::cout << "  " << failed.report << "\n";

@@ -27,7 +27,7 @@
 namespace dromlex {
 
 enum class FileOperation {
-  status, list, open_for_reading, open_for_writing, open_for_appending, open_for_replacing,
+  status, list, open_for_reading, open_for_writing, open_for_appending, open_for_replacing, open_for_creating,
   write, close, copy, link, rename, replace, delete_file, make_directory, remove_directory,
   change_directory, database, host_path,
 };
@@ -112,6 +112,11 @@ class FaultyFileSystem : public FileSystemWrapper {
                                                  const EntryStatus* keep = nullptr) override {
     check(FileOperation::open_for_replacing, name);
     return watched(FileSystemWrapper::open_for_replacing(name, keep), name);
+  }
+
+  std::unique_ptr<FileWriter> open_for_creating(std::string_view name) override {
+    check(FileOperation::open_for_creating, name);
+    return watched(FileSystemWrapper::open_for_creating(name), name);
   }
 
   // A copy fails through its own faults and through those on writing `to`.

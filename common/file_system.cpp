@@ -15,4 +15,18 @@ std::size_t StringFileReader::read(char* buffer, std::size_t size) {
   return n;
 }
 
+const char* special_kind_text(SpecialKind kind) {
+  switch (kind) {
+    case SpecialKind::link:
+      return "a symbolic link";
+    case SpecialKind::fifo:
+      return "a FIFO";
+    case SpecialKind::socket:
+      return "a socket";
+    case SpecialKind::device:
+      return "a device";
+  }
+  return "no file";
+}
+
 }  // namespace dromlex

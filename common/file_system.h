@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/dos_error.h"
+
 namespace dromlex {
 
 enum class EntryKind { missing, file, directory };
@@ -49,6 +51,19 @@ struct EntryStatus {
 inline bool same_entry(const EntryStatus& a, const EntryStatus& b, EntryKind kind) {
   return a.kind == kind && b.kind == kind && a.identity == b.identity;
 }
+
+// What the host holds under a DOS name where DOS sees nothing: a symbolic
+// link (not one to a directory, which counts as the directory), a FIFO, a
+// socket or a device.
+enum class SpecialKind { link, fifo, socket, device };
+
+struct SpecialEntry {
+  std::string name;  // upper case
+  SpecialKind kind;
+};
+
+// "a symbolic link", "a FIFO", "a socket", "a device": for messages.
+const char* special_kind_text(SpecialKind kind);
 
 // One entry of a directory listing.
 struct ListedEntry {
@@ -141,6 +156,20 @@ class FileSystem {
   // kInvalidDrive.
   virtual std::vector<ListedEntry> list(std::string_view dos_pattern) = 0;
 
+  // The special entries (see SpecialEntry) of a directory whose valid DOS
+  // names match the pattern, as list() takes it, sorted by name: what a
+  // listing leaves out. Throws as list(). None for a seam without a host.
+  virtual std::vector<SpecialEntry> list_special(std::string_view dos_pattern) {
+    list(dos_pattern);  // its failures
+    return {};
+  }
+  // Removes `name` when the host holds a symbolic link there (wherever it
+  // points, a directory too), a FIFO, a socket or a device: the entry
+  // itself, never what a link points to. What was removed; nullopt, with
+  // nothing changed, for a regular file, a directory or nothing. Throws
+  // DosError when the host refuses the removal.
+  virtual std::optional<SpecialKind> remove_special(std::string_view) { return std::nullopt; }
+
   bool is_file(std::string_view name) { return kind(name) == EntryKind::file; }
   bool is_directory(std::string_view name) { return kind(name) == EntryKind::directory; }
 
@@ -177,6 +206,18 @@ class FileSystem {
   // file is removed and `name` is as before. Throws as open_for_writing.
   virtual std::unique_ptr<FileWriter> open_for_replacing(std::string_view name,
                                                          const EntryStatus* keep = nullptr) = 0;
+
+  // A new file `name` that appears whole or not at all, never in place of
+  // another: the bytes go to a file that no listing shows, and close()
+  // gives it the name, unless an entry of that name has come meanwhile
+  // (kAccessDenied then, and nothing is changed). When a write or close
+  // fails, or the writer goes unclosed, nothing is left behind. Throws as
+  // open_for_writing, kAccessDenied when `name` exists. (The base's
+  // stand-in, for seams without a host, checks first and replaces.)
+  virtual std::unique_ptr<FileWriter> open_for_creating(std::string_view name) {
+    if (kind(name) != EntryKind::missing) throw DosError(kAccessDenied);
+    return open_for_replacing(name);
+  }
 
   // Copies the regular file `from` to `to`, keeping its permissions and
   // times. The copy is complete under a temporary name beside `to` (that no

@@ -30,6 +30,10 @@ class FileSystemWrapper : public FileSystem {
   std::vector<ListedEntry> list(std::string_view dos_pattern) override {
     return inner_.list(dos_pattern);
   }
+  std::vector<SpecialEntry> list_special(std::string_view dos_pattern) override {
+    return inner_.list_special(dos_pattern);
+  }
+  std::optional<SpecialKind> remove_special(std::string_view name) override { return inner_.remove_special(name); }
   std::uint64_t free_bytes(std::string_view dos_dir) override { return inner_.free_bytes(dos_dir); }
   std::uint32_t volume_serial(char drive) const override { return inner_.volume_serial(drive); }
 
@@ -45,6 +49,9 @@ class FileSystemWrapper : public FileSystem {
   std::unique_ptr<FileWriter> open_for_replacing(std::string_view name,
                                                  const EntryStatus* keep = nullptr) override {
     return inner_.open_for_replacing(name, keep);
+  }
+  std::unique_ptr<FileWriter> open_for_creating(std::string_view name) override {
+    return inner_.open_for_creating(name);
   }
   void copy_file(std::string_view from, std::string_view to) override { inner_.copy_file(from, to); }
   bool link_file(std::string_view from, std::string_view to) override {

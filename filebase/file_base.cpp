@@ -46,6 +46,25 @@ FileBase::FileBase(const std::string& host_path, bool create, int busy_timeout_m
   create_schema_if_new();
 }
 
+std::string FileBase::empty_image() {
+  sqlite3* db = nullptr;
+  std::string image;
+  if (sqlite3_open(":memory:", &db) == SQLITE_OK && sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) {
+    sqlite3_int64 size = 0;
+    if (unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0)) {
+      image.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+      sqlite3_free(bytes);
+    }
+  }
+  sqlite3_close(db);
+  if (image.size() < 100) throw FileBaseError("cannot make an empty file base");
+  // Its header's read and write versions 2: a base in WAL mode from its
+  // first opening, which then needs no rollback journal to switch.
+  image[18] = 2;
+  image[19] = 2;
+  return image;
+}
+
 FileBase::~FileBase() {
   sqlite3_exec(db_.handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
 }
@@ -154,11 +173,16 @@ void FileBase::note_pending_deletion(const PendingDeletion& deletion) {
   // Made with the first kill: a base without pending deletions has no table.
   db_.execute(
       "CREATE TABLE IF NOT EXISTS pending_deletions ("
-      "  dos_path BLOB PRIMARY KEY, device INTEGER NOT NULL, inode INTEGER NOT NULL) WITHOUT ROWID");
-  SqliteStatement(db_, "INSERT OR REPLACE INTO pending_deletions (dos_path, device, inode) VALUES (?1, ?2, ?3)")
+      "  dos_path BLOB PRIMARY KEY, device INTEGER NOT NULL, inode INTEGER NOT NULL,"
+      "  size INTEGER NOT NULL, modified_ns INTEGER NOT NULL) WITHOUT ROWID");
+  SqliteStatement(db_,
+                  "INSERT OR REPLACE INTO pending_deletions (dos_path, device, inode, size, modified_ns) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5)")
       .bind_blob(1, deletion.dos_path)
       .bind(2, static_cast<std::int64_t>(deletion.device))
       .bind(3, static_cast<std::int64_t>(deletion.inode))
+      .bind(4, static_cast<std::int64_t>(deletion.size))
+      .bind(5, deletion.modified_ns)
       .run();
 }
 
@@ -170,10 +194,12 @@ void FileBase::forget_pending_deletion(const std::string& dos_path) {
 std::vector<PendingDeletion> FileBase::pending_deletions() {
   std::vector<PendingDeletion> found;
   if (!has_pending_deletions_table()) return found;
-  SqliteStatement statement(db_, "SELECT dos_path, device, inode FROM pending_deletions ORDER BY dos_path");
+  SqliteStatement statement(
+      db_, "SELECT dos_path, device, inode, size, modified_ns FROM pending_deletions ORDER BY dos_path");
   while (statement.step()) {
     found.push_back({statement.column_bytes(0), static_cast<std::uint64_t>(statement.column_int(1)),
-                     static_cast<std::uint64_t>(statement.column_int(2))});
+                     static_cast<std::uint64_t>(statement.column_int(2)),
+                     static_cast<std::uint64_t>(statement.column_int(3)), statement.column_int(4)});
   }
   return found;
 }

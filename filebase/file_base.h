@@ -46,8 +46,13 @@ struct FileEntry {
 // area without an entry for good.
 struct PendingDeletion {
   std::string dos_path;  // "C:\FILES\GAMES\OLD.ZIP"
+  // The file it was, so that another one of that name since is not deleted
+  // (a new file may get a freed inode number again).
   std::uint64_t device = 0;
-  std::uint64_t inode = 0;  // the file it was: another one of that name since is not deleted
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified_ns = 0;  // last change of the content, in nanoseconds since the epoch
+  bool operator==(const PendingDeletion&) const = default;
 };
 
 class FileBase {
@@ -64,6 +69,11 @@ class FileBase {
   ~FileBase();
   FileBase(const FileBase&) = delete;
   FileBase& operator=(const FileBase&) = delete;
+
+  // The bytes of a new, empty file base (its schema, no areas), for a
+  // creator that puts them on the disk whole. Throws FileBaseError when
+  // SQLite cannot make them.
+  static std::string empty_image();
 
   // True for a base written before entries kept their DOS directory: its
   // entries hold host directories, and migrate_directories must run before

@@ -63,6 +63,9 @@ class Rafile {
   // The file of `entry` that a kill deletes, as a pending deletion; nullopt
   // when there is none on disk.
   std::optional<PendingDeletion> deletion_of(const FileEntry& entry) const;
+  // The pending deletion of the file `dos_path` as it is now; nullopt when
+  // it is no regular file.
+  std::optional<PendingDeletion> deletion_of_file(const std::string& dos_path) const;
   // Makes the deletions that a killed rafile left pending (the file of that
   // name is still the one it was).
   void finish_pending_deletions(FileBase& base);
@@ -111,6 +114,7 @@ std::string Rafile::uploader_option() const {
 
 FileBase& Rafile::existing_base() const {
   if (call_.fs.status(FileBase::kFileName).kind == EntryKind::missing) {
+    OpenFileBase::refuse_log_without_base(call_.fs);
     throw BadInput("there is no file base " + std::string(FileBase::kFileName) + " in " +
                    call_.fs.current_directory());
   }
@@ -185,19 +189,22 @@ bool is_dos_directory(const std::string& dir) {
          dir[2] == '\\';
 }
 
+std::optional<PendingDeletion> Rafile::deletion_of_file(const std::string& dos_path) const {
+  const EntryStatus file = call_.fs.status(dos_path);
+  if (file.kind != EntryKind::file) return std::nullopt;
+  return PendingDeletion{dos_path, file.identity.device, file.identity.inode, file.size,
+                         file.modified.tv_sec * 1'000'000'000LL + file.modified.tv_nsec};
+}
+
 std::optional<PendingDeletion> Rafile::deletion_of(const FileEntry& entry) const {
   if (!is_dos_directory(entry.dos_dir) || !is_valid_dos_name(entry.name)) return std::nullopt;
-  std::string name = dos_join(entry.dos_dir, entry.name);
-  const EntryStatus file = call_.fs.status(name);
-  if (file.kind != EntryKind::file) return std::nullopt;
-  return PendingDeletion{std::move(name), file.identity.device, file.identity.inode};
+  return deletion_of_file(dos_join(entry.dos_dir, entry.name));
 }
 
 void Rafile::finish_pending_deletions(FileBase& base) {
   std::vector<std::string> done;
   for (const PendingDeletion& pending : base.pending_deletions()) {
-    const EntryStatus file = call_.fs.status(pending.dos_path);
-    if (file.kind == EntryKind::file && file.identity == FileIdentity{pending.device, pending.inode}) {
+    if (deletion_of_file(pending.dos_path) == pending) {
       try {
         call_.fs.delete_file(pending.dos_path);
       } catch (const DosError& failure) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/faulty_file_system.h"
 #include "filebase/file_base.h"
 #include "filebase/rafile_testing.h"
@@ -183,6 +185,66 @@ TEST_F(RafileCommandTest, AFileThatCannotBeDeletedKeepsItsEntry) {
   EXPECT_TRUE(board_.exists("FILES/GAMES/nodelist.130"));
   EXPECT_EQ(board_.run("rafile list 12").output,
             "GAME.ZIP     A game\r\nNODEDIFF.123 Diff 123\r\nNODELIST.130 List 130\r\nTOOL.ARJ     A tool\r\n");
+}
+
+// A kill that removed the entries has its files' deletions noted with
+// them: a program killed before it deleted them leaves them to the next
+// command that writes the base, which deletes each file that is still the
+// one it was (not another one of that name since).
+TEST_F(RafileCommandTest, DeletionsLeftPendingAreMadeByTheNextCommand) {
+  fill_base();
+  {
+    FileBase base(board_.base_path(), false);
+    FileBase::Transaction transaction = base.begin();
+    for (const char* name : {"GAME.ZIP", "TOOL.ARJ"}) {
+      const std::string path = std::string("C:\\FILES\\GAMES\\") + name;
+      const EntryStatus file = board_.fs().status(path);
+      base.remove(12, name);
+      base.note_pending_deletion({path, file.identity.device, file.identity.inode, file.size,
+                                  file.modified.tv_sec * 1'000'000'000LL + file.modified.tv_nsec});
+    }
+    transaction.commit();
+  }
+  std::filesystem::remove(board_.host("FILES/GAMES/TOOL.ARJ"));
+  board_.write("FILES/GAMES/TOOL.ARJ", "another tool of that name");
+  board_.write("FILES/UTILS/NEW.ZIP", "new");
+  board_.write("FILES/UTILS/WRK.BBS", "NEW.ZIP New\r\n");
+  EXPECT_EQ(board_.run("rafile import 7 C:\\FILES\\UTILS\\WRK.BBS").status, 0);
+  EXPECT_FALSE(board_.exists("FILES/GAMES/GAME.ZIP"));
+  EXPECT_TRUE(board_.exists("FILES/GAMES/TOOL.ARJ"));
+  EXPECT_TRUE(FileBase(board_.base_path(), false).pending_deletions().empty());
+}
+
+// What SQLite would take as an empty base is refused, and left as it is: a
+// FILEBASE.DB of 0 bytes, and its log without FILEBASE.DB (whose entries
+// SQLite would drop; an empty log is none, as SQLite sees it).
+TEST_F(RafileCommandTest, AnEmptyBaseFileOrALogWithoutItsBaseIsRefused) {
+  board_.write("FILES/GAMES/GAME.ZIP", "game");
+  board_.write("FILES/GAMES/WRK.BBS", "GAME.ZIP A game\r\n");
+  struct Case {
+    const char* file;
+    const char* bytes;
+    const char* says;
+  };
+  for (const Case& c : {Case{"BBS/FILEBASE.DB", "", "rafile: FILEBASE.DB is empty (0 bytes), so it holds no file base: "
+                                                 "restore it from a backup, or delete it to start a new, empty file "
+                                                 "base\r\n"},
+                        Case{"BBS/FILEBASE.DB-wal", "frames of a lost base", "rafile: FILEBASE.DB is missing, but its log FILEBASE.DB-wal is "
+                                                     "there and may hold entries: restore FILEBASE.DB from a backup, "
+                                                     "or delete FILEBASE.DB-wal to start a new, empty file base\r\n"}}) {
+    SCOPED_TRACE(c.file);
+    board_.write(c.file, c.bytes);
+    for (const char* command : {"rafile import 12 C:\\FILES\\GAMES\\WRK.BBS", "rafile list"}) {
+      const RafileResult result = board_.run(command);
+      EXPECT_EQ(result.status, kRafileFileBaseFailed) << command;
+      EXPECT_EQ(result.error_output, c.says) << command;
+    }
+    EXPECT_EQ(std::filesystem::file_size(board_.host(c.file)), std::string(c.bytes).size());
+    EXPECT_EQ(board_.exists("BBS/FILEBASE.DB"), std::string(c.file) == "BBS/FILEBASE.DB");
+    std::filesystem::remove(board_.host(c.file));
+  }
+  EXPECT_EQ(board_.run("rafile import 12 C:\\FILES\\GAMES\\WRK.BBS").status, 0);
+  EXPECT_EQ(board_.list(), "; Area 12\r\nGAME.ZIP     A game\r\n");
 }
 
 TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {

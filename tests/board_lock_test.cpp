@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -146,6 +147,47 @@ TEST_F(BoardLockRun, GivesUpWhenTheBoardStaysHeld) {
                             " is still in use after 1 second; giving up\n");
   EXPECT_FALSE(board.exists("C:\\LOGS\\RUN.LOG"));
   EXPECT_EQ(board.list("C:\\IN").size(), 6u) << "the inbound is untouched";
+}
+
+// Two boards whose DROMLEX.CFG name one inbound directory: a run of either
+// takes the inbound directory's turn too, before its first log line.
+TEST_F(BoardLockRun, BoardsSharingAnInboundTakeTurnsThere) {
+  board.make_dirs("C:\\BBS2");
+  std::filesystem::copy_file(board.host("C:\\BBS\\DROMLEX.CFG"), board.host("C:\\BBS2\\DROMLEX.CFG"));
+  const std::map<std::string, std::string> patience = {{"DROMLEX_LOCK_WAIT", "60"}};
+  {
+    DirectoryLock holder(board.host("C:\\IN"));
+    ASSERT_TRUE(holder.acquire(milliseconds(0), nullptr));
+    const TestBoard::Started run = board.start("dromlex", {"C:\\LOGS\\RUN.LOG"}, "C:\\BBS2", patience);
+    ASSERT_TRUE(wait_for_text(run.err_path, "waiting"));
+    EXPECT_FALSE(board.exists("C:\\LOGS\\RUN.LOG")) << "nothing logged while waiting";
+    holder.release();
+    const TestBoard::Result result = board.finish(run);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "dromlex: another run is working on the inbound directory " +
+                              std::filesystem::canonical(board.host("C:\\IN")).string() +
+                              "; waiting for it to end\n");
+    EXPECT_EQ(log(), kThreeTics);
+  }
+  for (const char* name : {"F1", "F2", "F3"}) {
+    board.write_file(std::string("C:\\IN\\") + name, "1234");
+    board.write_file(std::string("C:\\IN\\") + name + ".TIC",
+                     std::string("File ") + name + "\r\nDesc d\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
+  }
+  std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
+  std::filesystem::remove(board.host("C:\\MARKS.TXT"));
+  const TestBoard::Started first = board.start("dromlex", {"C:\\LOGS\\RUN.LOG"}, "C:\\BBS", patience);
+  const TestBoard::Started second = board.start("dromlex", {"C:\\LOGS\\RUN.LOG"}, "C:\\BBS2", patience);
+  EXPECT_EQ(board.finish(first).exit_code, 0);
+  EXPECT_EQ(board.finish(second).exit_code, 0);
+  // One whole block after the other in the log both write, the utilities
+  // one after the other.
+  const Lines logged = log();
+  EXPECT_TRUE(logged == join({kThreeTics, kNoTics})) << board.read_file("C:\\LOGS\\RUN.LOG");
+  std::istringstream marks(board.read_file("C:\\MARKS.TXT"));
+  std::vector<std::string> events;
+  for (std::string word, pid; marks >> word >> pid;) events.push_back(word);
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "end", "start", "end"}));
 }
 
 // Help and the usage screen touch no board, so they never wait for one.

@@ -1,6 +1,8 @@
 // End-to-end runs of build/bin/dromlex on a temporary board: the whole log
 // block, line by line with the time texts masked, the exit status and what
 // the run leaves in the inbound directory.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -431,6 +433,40 @@ TEST_F(DromlexRun, ExternalUtilitiesRunInTheirDirectories) {
   EXPECT_EQ(run().exit_code, 1);
   EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
   EXPECT_FALSE(board.exists("C:\\UTIL2\\WHERE2.TXT"));
+  expect_tidy();
+}
+
+// Links, FIFOs and sockets planted in the inbound directory: one under the
+// name of a file of the run's own is removed (never what it points to) and
+// the run goes on; a .TIC that is one is named in the log and left alone.
+TEST_F(DromlexRun, PlantedLinksAndSpecialTicsDoNotStopTheRun) {
+  board.write_file("C:\\OUTSIDE.TXT", "canary");
+  board.make_dirs("C:\\FILES\\GAMES");
+  const std::string outside = board.host("C:\\OUTSIDE.TXT");
+  for (const char* own : {"TICFILE.DAT", "DICFILE.DAT"}) {
+    std::filesystem::create_symlink(outside, board.host(std::string("C:\\IN\\") + own));
+  }
+  std::filesystem::create_directory_symlink(board.host("C:\\FILES"), board.host("C:\\IN\\DIR.CAP"));
+  std::filesystem::create_symlink(outside, board.host("C:\\IN\\LINK.TIC"));
+  ASSERT_EQ(mkfifo(board.host("C:\\IN\\FIFO.TIC").c_str(), 0644), 0);
+  board.write_file("C:\\IN\\NEW.ZIP", "new");
+  board.write_lines("C:\\IN\\B1.TIC",
+                    {"File NEW.ZIP", "Desc New", "Area GAMES", "Crc 1A2B3C4D", "Origin 2:2/0", "From 2:2/0"});
+  Settings settings = basic_settings();
+  settings.log_level = "0";
+  board.write_config("C:\\BBS", settings, {{"GAMES", "", "", "C:\\FILES\\GAMES"}});
+  const TestBoard::Result result = run();
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(log(), join({kStart, {kCopyMode},
+                         {"hh:mm:ss  ?? TICFILE.DAT in C:\\IN was a symbolic link; it was removed.",
+                          "hh:mm:ss  ?? DICFILE.DAT in C:\\IN was a symbolic link; it was removed.",
+                          "hh:mm:ss  ?? DIR.CAP in C:\\IN was a symbolic link; it was removed.",
+                          "hh:mm:ss  ?? FIFO.TIC is a FIFO, not a TIC; it is left alone.",
+                          "hh:mm:ss  ?? LINK.TIC is a symbolic link, not a TIC; it is left alone.", kNotScanned},
+                         summary({1, 0, 0, 0, 1, 3})}));
+  EXPECT_EQ(board.read_file("C:\\OUTSIDE.TXT"), "canary");
+  EXPECT_EQ(board.list("C:\\IN"), (Lines{"B1.TIC", "FIFO.TIC", "LINK.TIC", "NEW.ZIP"}));
+  EXPECT_EQ(board.list("C:\\FILES\\GAMES"), Lines{"NEW.ZIP"});
   expect_tidy();
 }
 

@@ -3,8 +3,9 @@
 // fault double's (the process dies as the chosen operation through the
 // file seam begins), in a child process that runs dromlex through the
 // program's own wiring. The kill sweeps (kill_sweep_test.cpp) find such
-// points among all; these name the ones that once went wrong. And a
-// replaced file whose deletion the disk refuses gets a line.
+// points among all; these name the ones that once went wrong. And a disk
+// that fails (EIO): a TIC it cannot read stays for the next run, a replaced
+// file it cannot delete gets a line.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -128,6 +129,26 @@ TEST(InterruptedRun, InfectedArchiveRenamedBeforeItsTicIsFinished) {
   EXPECT_NE(std::find(log.begin(), log.end(),
                       "hh:mm:ss  ?? EICAR.ZIP was set aside as EICAR.VIP by a run that was stopped."),
             log.end());
+}
+
+// A TIC the disk fails to read (EIO) stays .TIC, and the next run takes it.
+TEST(InterruptedRun, TicThatTheDiskFailedToReadStaysForTheNextRun) {
+  ArchiveBoard b;
+  announce_new_text(b);
+  b.board.write_config("C:\\BBS", b.settings, b.areas);
+  {
+    InProcessDromlex dromlex(b.board, "C:\\BBS");
+    dromlex.faults().fail(Fault().of(FileOperation::open_for_reading).named("B1.TIC").with(kReadFault));
+    EXPECT_EQ(dromlex.run("C:\\BBS\\RUN.LOG"), 0);
+  }
+  const Lines log = b.log();
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "hh:mm:ss  ?? B1      .TIC could not be read (Read fault); it stays for the next run."),
+            log.end());
+  EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"B1.TIC", "NEW.TXT"}));
+  EXPECT_EQ(b.run().exit_code, 0);
+  EXPECT_EQ(b.board.list("C:\\IN"), Lines{});
+  EXPECT_EQ(b.file_base(), "NEW.TXT      New text\r\n");
 }
 
 // A replaced file whose deletion the disk refuses keeps its entry and its

@@ -187,5 +187,44 @@ TEST(RafileKillPoint, NoEntryOutlivesItsFile) {
   }
 }
 
+// The first import creates the file base: killed at any of its disk
+// changes, it leaves no FILEBASE.DB or a whole one (never an empty one,
+// which rafile refuses), and the next import works and leaves nothing but
+// the base and SQLite's log beside it.
+TEST(RafileKillPoint, ANewFileBaseIsWholeOrAbsent) {
+  const std::string strace = strace_path();
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+  const std::vector<std::string> import = {"import", "12", "C:\\FILES\\GAMES\\WRK.BBS"};
+  auto fresh = [](TestBoard& board) {
+    board.make_dirs("C:\\BBS");
+    board.write_file("C:\\FILES\\GAMES\\GAME.ZIP", "game");
+    board.write_lines("C:\\FILES\\GAMES\\WRK.BBS", {"GAME.ZIP Great game"});
+  };
+  int changes = 0;
+  {
+    TestBoard board;
+    fresh(board);
+    const std::string trace = board.root() + "/trace.txt";
+    run_killed_at(board, strace, 0, trace, "rafile", import);  // its status: as above
+    changes = count_lines(trace);
+    ASSERT_GT(changes, 0);
+  }
+  for (int when : kill_points(changes, 60)) {
+    SCOPED_TRACE("killed at change " + std::to_string(when));
+    TestBoard board;
+    fresh(board);
+    run_killed_at(board, strace, when, board.root() + "/trace.txt", "rafile", import);
+    if (board.exists("C:\\BBS\\FILEBASE.DB")) {
+      EXPECT_GT(std::filesystem::file_size(board.host("C:\\BBS\\FILEBASE.DB")), 0u);
+    }
+    const TestBoard::Result again = board.run("rafile", import, "C:\\BBS");
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(board.run("rafile", {"list", "12"}, "C:\\BBS").out, "GAME.ZIP     Great game\r\n");
+    for (const std::string& name : board.list("C:\\BBS")) {
+      EXPECT_TRUE(name == "FILEBASE.DB" || name == "FILEBASE.DB-wal" || name == "FILEBASE.DB-shm") << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dromlex::testing

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "common/number_format.h"
+#include "tests/in_process_dromlex.h"
 #include "tests/kit/expected_log.h"
 #include "tests/kit/test_board.h"
 
@@ -283,6 +284,44 @@ TEST_F(PipelineTest, ProcessorFilesAndTicNamesCountAsMissing) {
   EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.BIC", "B2.BIC", "B3.BIC", "B4.TIC", "OLD.BAD", "REAL.ZIP"}));
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{"REAL.ZIP"});
   EXPECT_EQ(file_base("1"), "REAL.ZIP     Real\r\n");
+}
+
+// Where the file system has no rename that cannot replace (NFS, CIFS), the
+// renames to .DIC, .BIC and .BAD are made by link and unlink: they work,
+// and a name that is taken is never replaced.
+TEST_F(PipelineTest, RenamesWithoutTheRenameFlagWorkAndNeverReplace) {
+  settings_.log_level = "0";
+  areas_ = {{"GAMES", "1", "", "C:\\FILES\\GAMES"}};
+  struct Taken {
+    const char* tic;
+    const char* file;
+    const char* area;
+    const char* taken;  // a file of the TIC's new name, or ""
+  };
+  const std::vector<Taken> tics = {{"B1.TIC", "NEW.ZIP", "GAMES", ""},  {"B2.TIC", "", "GAMES", ""},
+                                   {"B3.TIC", "ELSE.ZIP", "NOWHERE", ""}, {"B4.TIC", "", "GAMES", "B4.BIC"},
+                                   {"B5.TIC", "MORE.ZIP", "NOWHERE", "B5.BAD"}, {"B6.TIC", "SIX.ZIP", "GAMES", "B6.DIC"}};
+  for (const Taken& t : tics) {
+    if (*t.file) add_file(std::string("C:\\IN\\") + t.file, 3);
+    add_tic(t.tic, *t.file ? t.file : "GONE.ZIP", t.area, "A file");
+    if (*t.taken) board_.write_file(std::string("C:\\IN\\") + t.taken, "someone else's");
+  }
+  board_.write_config("C:\\BBS", settings_, areas_);
+  const int before = InProcessDromlex::renames_without_flag();
+  InProcessDromlex dromlex(board_, "C:\\BBS", ScanEngineOptions::of_this_system(), {.without_rename_flag = true});
+  EXPECT_EQ(dromlex.run("C:\\BBS\\RUN.LOG"), 0);
+  EXPECT_GT(InProcessDromlex::renames_without_flag(), before);
+  EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "B2.BIC", "B3.BAD", "B4.BIC", "B4.TIC", "B5.BAD", "B5.TIC",
+                                           "B6.DIC", "B6.TIC", "ELSE.ZIP", "MORE.ZIP", "NEW.ZIP", "SIX.ZIP"}));
+  for (const char* taken : {"B4.BIC", "B5.BAD", "B6.DIC"}) {
+    EXPECT_EQ(board_.read_file(std::string("C:\\IN\\") + taken), "someone else's") << taken;
+  }
+  EXPECT_EQ(file_base("1"), "NEW.ZIP      A file\r\nSIX.ZIP      A file\r\n");
+  const Lines logged = log();
+  EXPECT_NE(std::find(logged.begin(), logged.end(),
+                      "hh:mm:ss  ?? GONE.ZIP was not found in the inbound directory! Could not rename B4      .TIC "
+                      "to B4      .BIC; it stays as it is."),
+            logged.end());
 }
 
 // A TIC that keeps its name (its copy failed, or its .DIC name is taken)

@@ -121,6 +121,14 @@ std::unique_ptr<FileWriter> DosFileSystem::open_for_replacing(std::string_view n
   return open_host_replacement(directory_of(name), target, keep);
 }
 
+std::unique_ptr<FileWriter> DosFileSystem::open_for_creating(std::string_view name) {
+  Changing changing(lookup_);  // its name at close
+  bool existed = false;
+  std::string target = file_to_write(name, &existed);
+  if (existed) throw DosError(kAccessDenied);
+  return open_host_creation(directory_of(name), target);
+}
+
 void DosFileSystem::copy_file(std::string_view from, std::string_view to) {
   Changing changing(lookup_);
   std::string source = file_to_read(from);
@@ -144,8 +152,16 @@ bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
 void DosFileSystem::rename(std::string_view from, std::string_view to) {
   Changing changing(lookup_);
   std::string source = file_to_read(from);
-  std::string target = entry_to_create(to);
-  if (int failure = rename_without_replacing(source, target)) {
+  std::string target;
+  try {
+    target = entry_to_create(to);
+  } catch (const DosError&) {
+    // A second name of the same file is what a rename by link leaves when it
+    // is stopped before its unlink: the rename is finished, nothing replaced.
+    if (!same_entry(status(from), status(to), EntryKind::file)) throw;
+    target = file_to_read(to);
+  }
+  if (int failure = rename_without_replacing(source, target, no_replace_rename_)) {
     throw DosError(failure == EEXIST ? kAccessDenied : describe_errno(failure));
   }
 }
@@ -183,6 +199,19 @@ void DosFileSystem::let_go_of_removed(int fd) {
   } else {
     ::close(fd);
   }
+}
+
+std::optional<SpecialKind> DosFileSystem::remove_special(std::string_view name) {
+  std::optional<SplitPath> parts = lookup_.split(name);
+  if (!parts || parts->name.empty()) return std::nullopt;
+  std::optional<HostName> entry = lookup_.find(parts->host_dir, parts->name);
+  if (!entry || entry->kind != HostKind::other) return std::nullopt;
+  Changing changing(lookup_);
+  const std::string path = host_join(parts->host_dir, entry->name);
+  struct stat st{};
+  if (lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return std::nullopt;
+  if (unlink(path.c_str()) != 0) throw DosError(describe_errno(errno));
+  return special_kind_of(st.st_mode);
 }
 
 void DosFileSystem::make_directory(std::string_view name) {

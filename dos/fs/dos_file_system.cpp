@@ -83,7 +83,8 @@ std::string DosFileSystem::absolute(std::string_view dos_path) const {
   return path;
 }
 
-std::vector<ListedEntry> DosFileSystem::list(std::string_view dos_pattern) {
+std::pair<std::string, std::map<std::string, std::string>> DosFileSystem::names_matching(
+    std::string_view dos_pattern) {
   std::optional<SplitPath> parts = lookup_.split(dos_pattern);
   if (!parts) {
     absolute(dos_pattern);  // kInvalidDrive
@@ -113,6 +114,11 @@ std::vector<ListedEntry> DosFileSystem::list(std::string_view dos_pattern) {
     }
     closedir(stream);
   }
+  return {dir, std::move(host_names)};
+}
+
+std::vector<ListedEntry> DosFileSystem::list(std::string_view dos_pattern) {
+  const auto [dir, host_names] = names_matching(dos_pattern);
   std::vector<ListedEntry> entries;
   for (const auto& [name, host_name] : host_names) {
     struct stat st{};
@@ -121,6 +127,23 @@ std::vector<ListedEntry> DosFileSystem::list(std::string_view dos_pattern) {
     bool is_directory = S_ISDIR(st.st_mode);
     entries.push_back({name, is_directory, is_directory ? 0 : static_cast<std::uint64_t>(st.st_size),
                        st.st_mtime});
+  }
+  return entries;
+}
+
+std::vector<SpecialEntry> DosFileSystem::list_special(std::string_view dos_pattern) {
+  const auto [dir, host_names] = names_matching(dos_pattern);
+  std::vector<SpecialEntry> entries;
+  for (const auto& [name, host_name] : host_names) {
+    const std::string path = host_join(dir, host_name);
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) continue;
+    if (S_ISLNK(st.st_mode)) {
+      if (host_kind(path, true) == HostKind::directory) continue;  // seen as the directory
+      entries.push_back({name, SpecialKind::link});  // to nothing, or to no directory
+    } else {
+      entries.push_back({name, special_kind_of(st.st_mode)});
+    }
   }
   return entries;
 }

@@ -19,17 +19,20 @@
 // Files of one step kept in memory are a layer above it (held_file_system.h).
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/file_system.h"
 #include "dos/fs/background_closer.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/drive_map.h"
+#include "dos/fs/host_rename.h"
 #include "dos/fs/indexed_lookup.h"
 
 namespace dromlex {
@@ -56,6 +59,11 @@ class DosFileSystem : public FileSystem {
   // throws DosError with a clear message instead of returning false.
   void start_in(const std::string& host_dir);
 
+  // The call rename() makes first (host_rename.h): the host's, unless a
+  // test puts one in its place that answers as a file system without
+  // RENAME_NOREPLACE does (NFS, CIFS).
+  void use_no_replace_rename(NoReplaceRenameCall call) { no_replace_rename_ = call; }
+
   // FileSystem
   char current_drive() const override;
   void set_current_drive(char drive) override;
@@ -67,6 +75,8 @@ class DosFileSystem : public FileSystem {
   EntryStatus status(std::string_view name) override;
   EntryKind kind(std::string_view name) override;
   std::vector<ListedEntry> list(std::string_view dos_pattern) override;
+  std::vector<SpecialEntry> list_special(std::string_view dos_pattern) override;
+  std::optional<SpecialKind> remove_special(std::string_view name) override;
   std::uint64_t free_bytes(std::string_view dos_dir) override;
   std::uint32_t volume_serial(char drive) const override;
   std::unique_ptr<FileReader> open_for_reading(std::string_view name) override;
@@ -74,6 +84,7 @@ class DosFileSystem : public FileSystem {
   std::unique_ptr<FileWriter> open_for_appending(std::string_view name) override;
   std::unique_ptr<FileWriter> open_for_replacing(std::string_view name,
                                                  const EntryStatus* keep = nullptr) override;
+  std::unique_ptr<FileWriter> open_for_creating(std::string_view name) override;
   void copy_file(std::string_view from, std::string_view to) override;
   bool link_file(std::string_view from, std::string_view to) override;
   void rename(std::string_view from, std::string_view to) override;
@@ -107,6 +118,11 @@ class DosFileSystem : public FileSystem {
   // The existing host directory of `name`'s last component. Throws
   // DosError(kPathNotFound).
   std::string directory_of(std::string_view name);
+  // The host directory of `dos_pattern` and, by upper-case DOS name, the
+  // host spelling of each entry whose valid DOS name matches its pattern
+  // (the one a lookup of that name finds). Throws DosError(kPathNotFound),
+  // kInvalidDrive.
+  std::pair<std::string, std::map<std::string, std::string>> names_matching(std::string_view dos_pattern);
   // Opens `name` for writing, emptied or (with `append`) at its end.
   std::unique_ptr<FileWriter> open_writer(std::string_view name, bool append);
   // `fd` holds a file whose name delete_file just removed: small files go
@@ -129,6 +145,7 @@ class DosFileSystem : public FileSystem {
   // Mutable: finding a name keeps what it learnt (the index's events, the
   // walks it remembers) even where the seam promises not to change anything.
   mutable IndexedLookup lookup_;
+  NoReplaceRenameCall no_replace_rename_ = rename_noreplace_call;
   // Lets go of deleted files, so that delete_file does not wait for their
   // blocks to be freed; done with them all when this is destroyed.
   std::unique_ptr<BackgroundCloser> closer_ = std::make_unique<BackgroundCloser>();

@@ -1,6 +1,8 @@
 #include "dos/fs/dos_file_system.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -409,21 +411,98 @@ TEST_F(DosFileSystemTest, CopiesKeepTheTimeLinksShareTheFile) {
   EXPECT_EQ(fs.list("\\BBS\\*.*").size(), 1u);  // no temporary left
 }
 
-TEST_F(DosFileSystemTest, RenameNeverReplacesReplaceDoes) {
-  fs.change_directory("\\FD\\IN");
-  EXPECT_EQ(failure_of([&] { fs.rename("FILE.ZIP", "abcd1234.tic"); }), kAccessDenied);
-  EXPECT_EQ(failure_of([&] { fs.rename("FILE.ZIP", "SUBDIR"); }), kAccessDenied);
-  EXPECT_EQ(failure_of([&] { fs.rename("FILE.ZIP", "BAD*.ZIP"); }), kAccessDenied);
-  EXPECT_EQ(failure_of([&] { fs.rename("NONE.ZIP", "X.ZIP"); }), kFileNotFound);
-  EXPECT_EQ(failure_of([&] { fs.rename("FILE.ZIP", "\\NOWHERE\\X.ZIP"); }), kPathNotFound);
-  EXPECT_EQ(tmp.read("c/fd/in/abcd1234.tic"), "tic");
+// What DOS does not see although it has a DOS name is listed apart and can
+// be removed, a link without what it points to.
+TEST_F(DosFileSystemTest, SpecialEntriesAreListedApartAndRemovedAlone) {
+  mkfifo(tmp.file("c/fd/in/FIFO.TIC").c_str(), 0644);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string sock_path = tmp.file("c/fd/in/SOCK.TIC");
+  ASSERT_LT(sock_path.size(), sizeof address.sun_path);
+  std::copy(sock_path.begin(), sock_path.end(), address.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  symlink("SUBDIR", tmp.file("c/fd/in/DIRLINK.TIC").c_str());
+  symlink("../../../outside.txt", tmp.file("c/fd/in/TICFILE.DAT").c_str());
 
-  fs.rename("file.zip", "\\BBS\\moved.zip");
-  EXPECT_EQ(tmp.read("c/BBS/MOVED.ZIP"), "zipped");
-  fs.replace("\\BBS\\MOVED.ZIP", "ABCD1234.TIC");
-  EXPECT_EQ(tmp.read("c/fd/in/abcd1234.tic"), "zipped");
-  EXPECT_EQ(fs.status("\\BBS\\MOVED.ZIP").kind, EntryKind::missing);
-  EXPECT_EQ(failure_of([&] { fs.replace("ABCD1234.TIC", "SUBDIR"); }), kAccessDenied);
+  fs.change_directory("\\FD\\IN");
+  std::vector<std::string> listed;
+  for (const SpecialEntry& entry : fs.list_special("*.TIC")) {
+    listed.push_back(entry.name + " " + special_kind_text(entry.kind));
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"FIFO.TIC a FIFO", "LINK.TIC a symbolic link", "SOCK.TIC a socket"}));
+  EXPECT_EQ(failure_of([&] { fs.list_special("\\NOWHERE\\*.TIC"); }), kPathNotFound);
+
+  EXPECT_EQ(fs.remove_special("ticfile.dat"), SpecialKind::link);
+  EXPECT_EQ(fs.remove_special("DIRLINK.TIC"), SpecialKind::link);
+  EXPECT_EQ(fs.remove_special("FIFO.TIC"), SpecialKind::fifo);
+  EXPECT_EQ(fs.remove_special("ABCD1234.TIC"), std::nullopt);
+  EXPECT_EQ(fs.remove_special("SUBDIR"), std::nullopt);
+  EXPECT_EQ(fs.remove_special("NONE.TIC"), std::nullopt);
+  EXPECT_EQ(tmp.read("outside.txt"), "secret");
+  EXPECT_EQ(tmp.read("c/fd/in/abcd1234.tic"), "tic");
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.file("c/fd/in/SUBDIR")));
+  for (const char* gone : {"c/fd/in/TICFILE.DAT", "c/fd/in/DIRLINK.TIC", "c/fd/in/FIFO.TIC"}) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp.file(gone)))) << gone;
+  }
+  close(sock);
+}
+
+// As NFS and CIFS answer renameat2's RENAME_NOREPLACE.
+int no_rename_flag(const char*, const char*) { return EINVAL; }
+
+// Rename never replaces, also where the file system has no rename that
+// cannot replace (it links, then unlinks); replace does.
+TEST_F(DosFileSystemTest, RenameNeverReplacesReplaceDoes) {
+  for (NoReplaceRenameCall call : {&rename_noreplace_call, &no_rename_flag}) {
+    SCOPED_TRACE(call == &no_rename_flag ? "without the flag" : "with the flag");
+    TempDir dir;
+    mkdir(dir.file("c").c_str(), 0755);
+    mkdir(dir.file("c/BBS").c_str(), 0755);
+    mkdir(dir.file("c/IN").c_str(), 0755);
+    mkdir(dir.file("c/IN/SUBDIR").c_str(), 0755);
+    dir.write("c/IN/abcd1234.tic", "tic");
+    dir.write("c/IN/FILE.ZIP", "zipped");
+    DosFileSystem disk("C=" + dir.file("c"));
+    disk.use_no_replace_rename(call);
+    disk.change_directory("\\IN");
+    EXPECT_EQ(failure_of([&] { disk.rename("FILE.ZIP", "abcd1234.tic"); }), kAccessDenied);
+    EXPECT_EQ(failure_of([&] { disk.rename("FILE.ZIP", "SUBDIR"); }), kAccessDenied);
+    EXPECT_EQ(failure_of([&] { disk.rename("FILE.ZIP", "BAD*.ZIP"); }), kAccessDenied);
+    EXPECT_EQ(failure_of([&] { disk.rename("NONE.ZIP", "X.ZIP"); }), kFileNotFound);
+    EXPECT_EQ(failure_of([&] { disk.rename("FILE.ZIP", "\\NOWHERE\\X.ZIP"); }), kPathNotFound);
+    EXPECT_EQ(dir.read("c/IN/abcd1234.tic"), "tic");
+    EXPECT_EQ(dir.read("c/IN/FILE.ZIP"), "zipped");
+
+    disk.rename("abcd1234.tic", "ABCD1234.BIC");
+    EXPECT_EQ(dir.read("c/IN/ABCD1234.BIC"), "tic");
+    EXPECT_EQ(disk.status("abcd1234.tic").kind, EntryKind::missing);
+    disk.rename("file.zip", "\\BBS\\moved.zip");
+    EXPECT_EQ(dir.read("c/BBS/MOVED.ZIP"), "zipped");
+    EXPECT_EQ(disk.status("FILE.ZIP").kind, EntryKind::missing);
+    disk.replace("\\BBS\\MOVED.ZIP", "ABCD1234.BIC");
+    EXPECT_EQ(dir.read("c/IN/ABCD1234.BIC"), "zipped");
+    EXPECT_EQ(disk.status("\\BBS\\MOVED.ZIP").kind, EntryKind::missing);
+    EXPECT_EQ(failure_of([&] { disk.replace("ABCD1234.BIC", "SUBDIR"); }), kAccessDenied);
+  }
+}
+
+// Without the flag a rename is a link and an unlink: one stopped between
+// the two (both names on one file) is finished by the next rename.
+TEST_F(DosFileSystemTest, RenameStoppedBetweenItsLinkAndItsUnlinkIsFinished) {
+  for (NoReplaceRenameCall call : {&rename_noreplace_call, &no_rename_flag}) {
+    fs.use_no_replace_rename(call);
+    fs.change_directory("\\FD\\IN");
+    tmp.write("c/fd/in/abcd1234.tic", "tic");
+    ASSERT_EQ(link(tmp.file("c/fd/in/abcd1234.tic").c_str(), tmp.file("c/fd/in/ABCD1234.BAD").c_str()), 0);
+    fs.rename("ABCD1234.TIC", "ABCD1234.BAD");
+    EXPECT_EQ(fs.status("ABCD1234.TIC").kind, EntryKind::missing);
+    EXPECT_EQ(tmp.read("c/fd/in/ABCD1234.BAD"), "tic");
+    // Another file of that name is still in the way.
+    EXPECT_EQ(failure_of([&] { fs.rename("FILE.ZIP", "ABCD1234.BAD"); }), kAccessDenied);
+    EXPECT_EQ(tmp.read("c/fd/in/ABCD1234.BAD"), "tic");
+    std::filesystem::remove(tmp.file("c/fd/in/ABCD1234.BAD"));
+  }
 }
 
 // Descriptors of this process that still hold a removed file.

@@ -222,6 +222,11 @@ std::unique_ptr<FileWriter> HeldFileSystem::open_for_replacing(std::string_view 
   return FileSystemWrapper::open_for_replacing(name, keep);
 }
 
+std::unique_ptr<FileWriter> HeldFileSystem::open_for_creating(std::string_view name) {
+  if (held(name)) throw DosError(kAccessDenied);  // the name is taken
+  return FileSystemWrapper::open_for_creating(name);
+}
+
 void HeldFileSystem::write_out(std::string_view from, std::string_view to) {
   write_out(from);
   write_out(to);

@@ -43,6 +43,7 @@ class HeldFileSystem : public FileSystemWrapper {
   std::unique_ptr<FileWriter> open_for_appending(std::string_view name) override;
   std::unique_ptr<FileWriter> open_for_replacing(std::string_view name,
                                                  const EntryStatus* keep = nullptr) override;
+  std::unique_ptr<FileWriter> open_for_creating(std::string_view name) override;
   void copy_file(std::string_view from, std::string_view to) override;
   bool link_file(std::string_view from, std::string_view to) override;
   void rename(std::string_view from, std::string_view to) override;

@@ -43,4 +43,11 @@ bool host_path_holds(const std::string& root, const std::string& path) {
          (path.size() == root.size() || path[root.size()] == '/');
 }
 
+SpecialKind special_kind_of(unsigned mode) {
+  if (S_ISLNK(mode)) return SpecialKind::link;
+  if (S_ISFIFO(mode)) return SpecialKind::fifo;
+  if (S_ISSOCK(mode)) return SpecialKind::socket;
+  return SpecialKind::device;
+}
+
 }  // namespace dromlex

@@ -4,9 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_system.h"
+
 namespace dromlex {
 
 enum class HostKind { missing, regular, directory, other };
+
+// What an entry of mode `mode` (from lstat) that is neither a regular file
+// nor a directory is.
+SpecialKind special_kind_of(unsigned mode);
 
 // What `path` is. With `follow_links` a symbolic link counts as what it
 // points to (missing when it points nowhere); without, it is `other`.

@@ -108,6 +108,40 @@ class ReplacementWriter : public FileWriter {
   std::optional<EntryStatus> keep_;
 };
 
+// Writes a new file that close() names, never in place of another.
+class CreationWriter : public FileWriter {
+ public:
+  CreationWriter(std::unique_ptr<ReplacementFile> file, std::string target)
+      : file_(std::move(file)), target_(std::move(target)) {}
+
+  void write(std::string_view bytes) override {
+    if (!file_) throw DosError(kAccessDenied);
+    try {
+      write_all(file_->fd(), bytes);
+    } catch (const DosError&) {
+      file_.reset();
+      throw;
+    }
+  }
+
+  void close() override {
+    if (!file_) return;
+    std::unique_ptr<ReplacementFile> file = std::move(file_);
+    file->commit_new(target_);
+  }
+
+ private:
+  std::unique_ptr<ReplacementFile> file_;  // null once closed or abandoned
+  std::string target_;
+};
+
+// The permissions of a file created here: 0666 less the umask.
+mode_t new_file_mode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 std::unique_ptr<FileReader> open_host_reader(const std::string& path) {
@@ -140,14 +174,18 @@ std::unique_ptr<FileWriter> open_host_replacement(const std::string& dir, const 
     if (::stat(target.c_str(), &old) == 0) {
       mode = old.st_mode & 0777;
     } else {
-      mode_t mask = umask(0);
-      umask(mask);
-      mode = 0666 & ~mask;
+      mode = new_file_mode();
     }
     fchmod(file->fd(), mode);
   }
   return std::make_unique<ReplacementWriter>(std::move(file), target,
                                              keep ? std::optional<EntryStatus>(*keep) : std::nullopt);
+}
+
+std::unique_ptr<FileWriter> open_host_creation(const std::string& dir, const std::string& target) {
+  auto file = std::make_unique<ReplacementFile>(dir);
+  fchmod(file->fd(), new_file_mode());
+  return std::make_unique<CreationWriter>(std::move(file), target);
 }
 
 }  // namespace dromlex

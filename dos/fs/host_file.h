@@ -26,4 +26,10 @@ std::unique_ptr<FileWriter> open_host_writer(const std::string& path, bool appen
 std::unique_ptr<FileWriter> open_host_replacement(const std::string& dir, const std::string& target,
                                                   const EntryStatus* keep);
 
+// A writer into a new file in the host directory `dir` that no DOS listing
+// shows, which close() names `target` unless an entry of that name exists
+// by then (kAccessDenied; the file is gone). Throws DosError with the
+// host's failure.
+std::unique_ptr<FileWriter> open_host_creation(const std::string& dir, const std::string& target);
+
 }  // namespace dromlex

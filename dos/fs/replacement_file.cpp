@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "common/dos_error.h"
+#include "dos/fs/host_rename.h"
 #include "dos/fs/temporary_names.h"
 
 namespace dromlex {
@@ -80,6 +81,19 @@ void ReplacementFile::commit(const std::string& target) {
     throw DosError(describe_errno(err));
   }
   temp_.clear();
+}
+
+void ReplacementFile::commit_new(const std::string& target) {
+  int err = 0;
+  if (temp_.empty() && !link_to(target)) err = errno;  // a link never replaces
+  if (::close(fd_) != 0 && errno != EINTR && err == 0) err = errno;
+  fd_ = -1;
+  if (!temp_.empty()) {
+    if (err == 0) err = rename_without_replacing(temp_, target);
+    if (err != 0) ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+  if (err != 0) throw DosError(err == EEXIST ? kAccessDenied : describe_errno(err));
 }
 
 void ReplacementFile::abandon() noexcept {

@@ -32,6 +32,12 @@ class ReplacementFile {
   // host failure; the target is as before then, and the file is gone.
   void commit(const std::string& target);
 
+  // Closes the file and gives it the name `target` (in the directory given
+  // at opening) unless an entry of that name exists: then throws
+  // DosError(kAccessDenied), and the file is gone. Other host failures
+  // throw as commit.
+  void commit_new(const std::string& target);
+
   // Closes and removes the file; the target is untouched.
   void abandon() noexcept;
 

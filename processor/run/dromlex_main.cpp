@@ -101,19 +101,19 @@ int main(int argc, char** argv) {
     // without a log path, or with an option, only shows the usage screen
     // and needs no turn.
     std::optional<DirectoryLock> board;
-    if (!log_path_from_tail(tail).empty() && !tail_has_option(tail)) {
+    const std::chrono::milliseconds patience = run_lock_patience(std::getenv("DROMLEX_LOCK_WAIT"));
+    const bool runs = !log_path_from_tail(tail).empty() && !tail_has_option(tail);
+    if (runs) {
       board.emplace(".");
       const std::string board_dir = canonical_host_path(".");
-      if (!hold_run_lock(*board, run_lock_patience(std::getenv("DROMLEX_LOCK_WAIT")), board_dir,
-                         std::cerr)) {
-        return kExitEndedEarly;
-      }
+      if (!hold_run_lock(*board, patience, board_dir, std::cerr)) return kExitEndedEarly;
     }
     ProcessorEnvironment environment{
         drives ? drives : "", host_working_directory(),
         ShellSettings::of(program_dir, std::getenv("PATH"), std::getenv("DOS_VERSION"),
                           std::getenv("TMPDIR")),
         ScanEngineOptions::of_this_system()};
+    if (runs) environment.inbound_lock_patience = patience;
     return run_processor(tail, environment);
   } catch (const DosError& failure) {
     // The drives or the start directory are unusable (DOS_DRIVES).

@@ -1,10 +1,14 @@
 #include "processor/run/processor_wiring.h"
 
 #include <exception>
+#include <iostream>
+
+#include "common/dos_error.h"
 
 #include "filebase/rafile_command.h"
 #include "processor/core/run.h"
 #include "processor/run/completion.h"
+#include "processor/run/run_lock.h"
 #include "processor/run/run_sequence.h"
 #include "processor/run/startup_screens.h"
 
@@ -19,7 +23,8 @@ FileSystem& ProcessorWiring::layered(std::unique_ptr<FileSystem>& layer, DosFile
 
 ProcessorWiring::ProcessorWiring(const ProcessorEnvironment& environment, Console& console,
                                  const DiskLayer& disk_layer)
-    : disk_(environment.drives, &index_),
+    : inbound_lock_patience_(environment.inbound_lock_patience),
+      disk_(environment.drives, &index_),
       held_(layered(layer_, disk_, environment.start_dir, disk_layer), {"SIZE.DAT", "WRK.BBS"},
             {"CAP"}),
       scan_engine_(environment.scan),
@@ -30,6 +35,18 @@ ProcessorWiring::ProcessorWiring(const ProcessorEnvironment& environment, Consol
 }
 
 ProcessorOutcome ProcessorWiring::run(const std::string& tail, Screen& screen, const Clock& clock) {
+  if (inbound_lock_patience_ && !inbound_lock_) {
+    if (std::optional<std::string> inbound = inbound_to_lock(files())) {
+      try {
+        inbound_lock_.emplace(*inbound);
+      } catch (const DosError&) {
+        inbound_lock_.reset();  // gone meanwhile: the run ends as it would
+      }
+      if (inbound_lock_ && !hold_inbound_lock(*inbound_lock_, *inbound_lock_patience_, *inbound, std::cerr)) {
+        return {kExitEndedEarly, {}};
+      }
+    }
+  }
   Run run(files(), shell_, screen, clock);
   run.scan_engine = &scan_engine_;
   int status;

@@ -8,7 +8,9 @@
 // (one for the run: a clamd found or a database loaded serves every
 // archive), and the run.
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "common/program_output.h"
 #include "common/screen.h"
 #include "dos/fs/directory_index.h"
+#include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/fs/held_file_system.h"
 #include "dos/programs/scan_engine.h"
@@ -31,6 +34,9 @@ struct ProcessorEnvironment {
   std::string start_dir;    // the host directory the run starts in
   ShellSettings shell;      // the program's directory, PATH, DOS_VERSION, TMPDIR
   ScanEngineOptions scan;   // the ClamAV the built-in scanners use
+  // Set by main: the run holds its inbound directory's lock too
+  // (run_lock.h), waiting at most this long for it; unset, no such lock.
+  std::optional<std::chrono::milliseconds> inbound_lock_patience{};
 };
 
 // How a run ended.
@@ -42,9 +48,10 @@ struct ProcessorOutcome {
 
 class ProcessorWiring {
  public:
-  // A layer over the disk: given the disk's seam, the seam to use in its
-  // place (which wraps it).
-  using DiskLayer = std::function<std::unique_ptr<FileSystem>(FileSystem& disk)>;
+  // A layer over the disk: given the disk (whose host answers a test may
+  // also set, as an NFS mount gives them), the seam to use in its place
+  // (which wraps it).
+  using DiskLayer = std::function<std::unique_ptr<FileSystem>(DosFileSystem& disk)>;
 
   // Throws DosError when the drives cannot be read or the start directory
   // lies on none of them. `console` gets what the commands print; it must
@@ -68,6 +75,10 @@ class ProcessorWiring {
   static FileSystem& layered(std::unique_ptr<FileSystem>& layer, DosFileSystem& disk,
                              const std::string& start_dir, const DiskLayer& disk_layer);
 
+  std::optional<std::chrono::milliseconds> inbound_lock_patience_;
+  // The inbound directory's lock, held from before the run's first log
+  // line until the program ends.
+  std::optional<DirectoryLock> inbound_lock_;
   DirectoryIndex index_;
   DosFileSystem disk_;
   std::unique_ptr<FileSystem> layer_;

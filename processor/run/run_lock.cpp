@@ -4,6 +4,9 @@
 #include <cstring>
 #include <ostream>
 
+#include "common/dos_error.h"
+#include "common/settings.h"
+
 namespace dromlex {
 
 namespace {
@@ -16,6 +19,17 @@ std::string duration_text(std::chrono::milliseconds patience) {
     return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
   }
   return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// Takes `lock`, saying on `err` that "another WHO is working on WHAT" while
+// it waits and that it gives up when the patience runs out.
+bool hold_lock(BoardLock& lock, std::chrono::milliseconds patience, const std::string& who,
+               const std::string& what, std::ostream& err) {
+  const bool held = lock.acquire(patience, [&] {
+    err << "dromlex: another " << who << " is working on " << what << "; waiting for it to end\n" << std::flush;
+  });
+  if (!held) err << "dromlex: " << what << " is still in use after " << duration_text(patience) << "; giving up\n";
+  return held;
 }
 
 }  // namespace
@@ -32,16 +46,26 @@ std::chrono::milliseconds run_lock_patience(const char* environment_value) {
 
 bool hold_run_lock(BoardLock& lock, std::chrono::milliseconds patience, const std::string& board,
                    std::ostream& err) {
-  const bool held = lock.acquire(patience, [&] {
-    err << "dromlex: another program is working on the board in " << board
-        << "; waiting for it to end\n"
-        << std::flush;
-  });
-  if (!held) {
-    err << "dromlex: the board in " << board << " is still in use after " << duration_text(patience)
-        << "; giving up\n";
+  return hold_lock(lock, patience, "program", "the board in " + board, err);
+}
+
+std::optional<std::string> inbound_to_lock(FileSystem& fs) {
+  try {
+    const std::string inbound = read_settings(fs).inbound_path;
+    const EntryStatus dir = fs.status(inbound);
+    if (inbound.empty() || dir.kind != EntryKind::directory ||
+        same_entry(dir, fs.status("."), EntryKind::directory)) {
+      return std::nullopt;
+    }
+    return fs.host_directory_path(inbound);
+  } catch (const DosError&) {
+    return std::nullopt;
   }
-  return held;
+}
+
+bool hold_inbound_lock(BoardLock& lock, std::chrono::milliseconds patience, const std::string& inbound,
+                       std::ostream& err) {
+  return hold_lock(lock, patience, "run", "the inbound directory " + inbound, err);
 }
 
 }  // namespace dromlex

@@ -14,6 +14,7 @@
 #include "processor/run/external_utilities.h"
 #include "processor/run/interrupted_run.h"
 #include "processor/run/links_loading.h"
+#include "processor/run/planted_entries.h"
 #include "processor/run/sender_check.h"
 #include "processor/files/file_pipeline.h"
 #include "processor/core/screen_layout.h"
@@ -68,7 +69,8 @@ bool configure(Run& run) {
 // Reads the TIC into run.tic. A TIC that cannot be read (cut short, a
 // Ctrl-Z in its middle, a directory of that name) is set aside instead of
 // ending the run: renamed .BAD and counted as bad, with an always entry
-// that names it and says why; the loop goes on with the next TIC. False
+// that names it and says why; the loop goes on with the next TIC. A disk
+// that failed to read it (EIO) leaves it .TIC, with an always entry. False
 // for such a TIC.
 bool read_tic_or_set_aside(Run& run, const std::string& tic_name) {
   try {
@@ -77,6 +79,12 @@ bool read_tic_or_set_aside(Run& run, const std::string& tic_name) {
   } catch (const DosError& failure) {
     run.tic = TicRecord{};
     run.tic.tic_name = tic_name;
+    if (is_disk_failure(failure.what())) {
+      // The disk, not the TIC: it may read whole next time.
+      log_entry(run, LogLevel::always,
+                "  ?? " + tic_name + " could not be read (" + failure.what() + "); it stays for the next run.");
+      return false;
+    }
     const EntryStatus status = run.fs.status(tic_name);
     std::string why = status.kind == EntryKind::directory ? "it is a directory" : failure.what();
     if (status.kind == EntryKind::file && status.size > kTicReadLimit) {
@@ -113,6 +121,7 @@ LoopEnd loop_end_for(Next next) {
 
 LoopEnd run_tic_loop(Run& run) {
   try {
+    deal_with_planted_entries(run);
     finish_interrupted_run(run);
     take_back_arrived_tics(run);
     write_tic_list(run);

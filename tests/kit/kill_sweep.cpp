@@ -63,13 +63,12 @@ bool opens_the_log(const TracedCall& call) {
 
 }  // namespace
 
-KillSweep::KillSweep(std::string file_mode, std::string calls)
-    : file_mode_(std::move(file_mode)), calls_(std::move(calls)) {
+KillSweep::KillSweep(std::string file_mode, std::string calls, bool without_rename_flag)
+    : file_mode_(std::move(file_mode)), calls_(std::move(calls)), without_rename_flag_(without_rename_flag) {
   TestBoard board;
   make_sweep_board(board, file_mode_);
   const std::string trace = board.root() + "/trace.txt";
-  const TestBoard::Result run =
-      board.run_binary(tracer(), {"--calls=" + calls_, "--trace=" + trace, "--", dromlex(), kSweepLog}, "C:\\BBS");
+  const TestBoard::Result run = traced_run(board, {"--trace=" + trace});
   if (run.exit_code != 0) throw std::runtime_error("the uninterrupted run failed: " + run.err);
   trace_ = read_trace(trace);
   std::filesystem::remove(trace);
@@ -98,6 +97,15 @@ std::vector<long> KillSweep::sample(long nth) const {
   return {points.begin(), points.end()};
 }
 
+TestBoard::Result KillSweep::traced_run(const TestBoard& board, std::vector<std::string> options) const {
+  options.insert(options.begin(), "--calls=" + calls_);
+  if (without_rename_flag_) options.push_back("--no-rename-flag");
+  options.insert(options.end(), {"--", dromlex(), kSweepLog});
+  // LeakSanitizer cannot work under a tracer: in a sanitizer build the leak
+  // check is left to the runs that are not traced.
+  return board.run_binary(tracer(), options, "C:\\BBS", {{"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
+}
+
 KillPointResult KillSweep::try_point(long at, bool whole_tree) const {
   KillPointResult result;
   result.at = at;
@@ -105,16 +113,15 @@ KillPointResult KillSweep::try_point(long at, bool whole_tree) const {
   TestBoard board;
   make_sweep_board(board, file_mode_);
   const std::string result_path = board.root() + "/result.txt";
-  std::vector<std::string> args = {"--calls=" + calls_, "--kill-at=" + std::to_string(at),
-                                   "--result=" + result_path};
-  if (!whole_tree) args.push_back("--caller");
-  args.insert(args.end(), {"--", dromlex(), kSweepLog});
-  const TestBoard::Result killed = board.run_binary(tracer(), args, "C:\\BBS");
+  std::vector<std::string> options = {"--kill-at=" + std::to_string(at), "--result=" + result_path};
+  if (!whole_tree) options.push_back("--caller");
+  const TestBoard::Result killed = traced_run(board, options);
   const TracerResult traced = read_result(result_path);
   std::filesystem::remove(result_path);
   result.killed = traced.killed;
   if (!result.killed) return result;
-  const TestBoard::Result next = board.run("dromlex", {kSweepLog}, "C:\\BBS");
+  const TestBoard::Result next =
+      without_rename_flag_ ? traced_run(board, {}) : board.run("dromlex", {kSweepLog}, "C:\\BBS");
   const std::string differ = differences(reference_, state_of(board));
   result.held = next.exit_code == 0 && traced.orphans == 0 && differ.empty();
   if (!result.held) {
@@ -134,7 +141,12 @@ KillSweep::Figures KillSweep::try_points(const std::vector<long>& points, bool w
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < points.size(); i = next++) {
-      KillPointResult result = try_point(points[i], whole_tree);
+      KillPointResult result;
+      try {
+        result = try_point(points[i], whole_tree);
+      } catch (const std::exception& failure) {
+        result = {points[i], true, false, "", std::string("the point could not be tried: ") + failure.what()};
+      }
       std::lock_guard<std::mutex> lock(mutex);
       if (!result.killed) continue;
       ++figures.tried;

@@ -36,8 +36,10 @@ struct KillPointResult {
 class KillSweep {
  public:
   // `file_mode` "COPY" or "DELETE"; `calls` as kill_tracer's --calls
-  // ("files": those that change the disk, "all": every call).
-  KillSweep(std::string file_mode, std::string calls);
+  // ("files": those that change the disk, "all": every call). With
+  // `without_rename_flag` every run renames as on NFS (kill_tracer's
+  // --no-rename-flag).
+  KillSweep(std::string file_mode, std::string calls, bool without_rename_flag = false);
 
   // The board after one uninterrupted run, and that run's counted calls.
   const BoardState& reference() const { return reference_; }
@@ -62,8 +64,12 @@ class KillSweep {
   Figures try_points(const std::vector<long>& points, bool whole_tree, int threads) const;
 
  private:
+  // dromlex under kill_tracer with `options`, on `board`.
+  TestBoard::Result traced_run(const TestBoard& board, std::vector<std::string> options) const;
+
   std::string file_mode_;
   std::string calls_;
+  bool without_rename_flag_;
   BoardState reference_;
   std::vector<TracedCall> trace_;
 };

@@ -7,6 +7,7 @@
 #include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <linux/fs.h>
 
 #include <cerrno>
 #include <cstring>
@@ -76,6 +77,7 @@ std::string text_of(pid_t pid, unsigned long long address) {
 
 struct Task {
   bool started = false;  // its first stop (the SIGSTOP of a new task) was seen
+  bool refused = false;  // the call it is in was not made: it returns EINVAL
 };
 
 // A traced tree: the tasks alive, the counting and the kill.
@@ -143,13 +145,40 @@ class Tracing {
 
   void syscall_stop(pid_t pid) {
     __ptrace_syscall_info info{};
-    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) > 0 &&
-        info.op == PTRACE_SYSCALL_INFO_ENTRY && counts(static_cast<long>(info.entry.nr)) && !killed_) {
-      ++outcome_.counted;
-      if (trace_) write_trace(pid, info);
-      if (outcome_.counted == plan_.kill_at) kill_now(pid);
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0) {
+      resume(pid, 0);
+      return;
+    }
+    Task& task = tasks_[pid];
+    if (info.op == PTRACE_SYSCALL_INFO_EXIT && task.refused) {
+      task.refused = false;
+      set_registers(pid, [](user_regs_struct& regs) { regs.rax = static_cast<unsigned long long>(-EINVAL); });
+    } else if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      const long number = static_cast<long>(info.entry.nr);
+      if (counts(number) && !killed_) {
+        ++outcome_.counted;
+        if (trace_) write_trace(pid, info);
+        if (outcome_.counted == plan_.kill_at) kill_now(pid);
+      }
+      if (plan_.without_rename_flag && !killed_ && number == SYS_renameat2 && (info.entry.args[4] & RENAME_NOREPLACE)) {
+        skip_call(pid);
+        task.refused = true;
+      }
     }
     resume(pid, 0);
+  }
+
+  template <typename Change>
+  static void set_registers(pid_t pid, Change change) {
+    user_regs_struct regs{};
+    if (ptrace(PTRACE_GETREGS, pid, nullptr, &regs) != 0) return;
+    change(regs);
+    ptrace(PTRACE_SETREGS, pid, nullptr, &regs);
+  }
+
+  // The call at whose entry `pid` stops is not made.
+  static void skip_call(pid_t pid) {
+    set_registers(pid, [](user_regs_struct& regs) { regs.orig_rax = static_cast<unsigned long long>(-1); });
   }
 
   bool counts(long number) const { return plan_.calls.empty() || plan_.calls.count(number) > 0; }
@@ -167,11 +196,7 @@ class Tracing {
 
   // The call is not made, and the caller (or every task) dies.
   void kill_now(pid_t pid) {
-    user_regs_struct regs{};
-    if (ptrace(PTRACE_GETREGS, pid, nullptr, &regs) == 0) {
-      regs.orig_rax = static_cast<unsigned long long>(-1);
-      ptrace(PTRACE_SETREGS, pid, nullptr, &regs);
-    }
+    skip_call(pid);
     killed_ = true;
     outcome_.killed = true;
     if (!plan_.whole_tree) {

@@ -28,6 +28,9 @@ class KillTracer {
     long kill_at = 0;
     // The whole tree is killed, else the calling process alone.
     bool whole_tree = true;
+    // renameat2 with RENAME_NOREPLACE fails with EINVAL (it is not made),
+    // as on NFS and CIFS.
+    bool without_rename_flag = false;
     // Where each counted call is written as "N PID COMM CALL [PATH]", one
     // a line (PATH: the first path the call names); empty: nowhere.
     std::string trace_path;

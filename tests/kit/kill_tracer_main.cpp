@@ -1,11 +1,13 @@
 // kill_tracer: runs a program under KillTracer (tests/kit/kill_tracer.h).
 //
 //   kill_tracer [--calls=files|all|NAME,NAME...] [--kill-at=N] [--caller]
-//               [--trace=FILE] [--result=FILE] -- PROGRAM [ARG...]
+//               [--no-rename-flag] [--trace=FILE] [--result=FILE] -- PROGRAM [ARG...]
 //
 // --calls: the calls that count (default: files, those that change the
 // disk); --kill-at: SIGKILL as the N-th counted call begins, to the whole
 // tree of processes, or with --caller to the calling process alone;
+// --no-rename-flag: renameat2's RENAME_NOREPLACE fails with EINVAL, as on
+// NFS;
 // --trace: each counted call as "N PID COMM CALL [PATH]"; --result: "counted N",
 // "killed 0|1" and "orphans N" on three lines. The exit status is the
 // program's (128 + signal when a signal ended it), 125 for a usage error.
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
         plan.kill_at = std::stol(std::string(arg.substr(10)));
       } else if (arg == "--caller") {
         plan.whole_tree = false;
+      } else if (arg == "--no-rename-flag") {
+        plan.without_rename_flag = true;
       } else if (arg.starts_with("--trace=")) {
         plan.trace_path = arg.substr(8);
       } else if (arg.starts_with("--result=")) {

@@ -67,7 +67,10 @@ void import_old_releases(const TestBoard& board, const std::string& dos_dir, con
   }
   board.write_lines(dos_dir + "\\OLD.LST", list);
   const TestBoard::Result imported = board.run("rafile", {"import", area, dos_dir + "\\OLD.LST"}, "C:\\BBS");
-  if (imported.exit_code != 0) throw std::runtime_error("rafile import: " + imported.out + imported.err);
+  if (imported.exit_code != 0) {
+    throw std::runtime_error("rafile import ended with status " + std::to_string(imported.exit_code) + ": " +
+                             imported.out + imported.err);
+  }
   fs::remove(board.host(dos_dir + "\\OLD.LST"));
 }
 
