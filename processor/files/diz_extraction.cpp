@@ -129,7 +129,7 @@ ExtractionOutcome extract_file_id_diz(Run& run) {
   empty_scratch_directory(run);
 
   log_entry(run, LogLevel::two, "  -- Decompressing " + tic.file_name + " with " + unpacker->name);
-  if (auto full = no_room_to_unpack(run, scratch_directory(run))) return not_decompressed_now(run, *full);
+  if (auto full = no_room_to_unpack(run, s.inbound_path + "\\wrk")) return not_decompressed_now(run, *full);
   std::string command = s.archiver_path + unpacker->command + s.inbound_path + "\\" + tic.file_name;
   if (unpacker->captured) command += " >file.cap";
   if (!run.shell.run_command(command)) return fail(run, *unpacker);
