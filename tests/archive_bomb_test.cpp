@@ -42,6 +42,12 @@ class SmallInbound {
   bool mounted_ = false;
 };
 
+// Scans with TBSCAN's stand-in and the test signatures.
+void scan_with_tbscan(ArchiveBoard& b) {
+  b.settings.virus_scanner = "TBAV";
+  write_test_signatures(b.board, "C:\\SCAN");
+}
+
 // BOMB.ZIP, then GOOD.ZIP, announced by B0000001.TIC and B0000002.TIC.
 void add_bomb_and_good(const ArchiveBoard& b, const std::string& bomb_bytes) {
   b.board.write_file("C:\\IN\\BOMB.ZIP", bomb_bytes);
@@ -67,8 +73,7 @@ Lines good_placed(const ArchiveBoard& b) {
 
 TEST(ArchiveBomb, PastTheBoundSetAsideWithAScannerAndTheRunGoesOn) {
   ArchiveBoard b;
-  b.settings.virus_scanner = "TBAV";
-  write_test_signatures(b.board, "C:\\SCAN");
+  scan_with_tbscan(b);
   add_bomb_and_good(b, bomb());
   const Lines body = set_aside(b) + good_placed(b);
   EXPECT_EQ(b.run().exit_code, 0);
@@ -96,8 +101,7 @@ TEST(ArchiveBomb, OneThatFillsTheDiskSetAsideAndTheDiskFreedAgain) {
   ArchiveBoard b;
   SmallInbound small(b, "48m");
   if (!small.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
-  b.settings.virus_scanner = "TBAV";
-  write_test_signatures(b.board, "C:\\SCAN");
+  scan_with_tbscan(b);
   add_bomb_and_good(b, zip_of_zeros({}, "ZEROS.BIN", 200));
   const Lines body = set_aside(b) + good_placed(b);
   EXPECT_EQ(b.run().exit_code, 0);
@@ -113,8 +117,7 @@ TEST(ArchiveBomb, DiskFullBeforeTheUnpackingTheArchiveWaits) {
   ArchiveBoard b;
   SmallInbound small(b, "8m");
   if (!small.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
-  b.settings.virus_scanner = "TBAV";
-  write_test_signatures(b.board, "C:\\SCAN");
+  scan_with_tbscan(b);
   make_archive(b.board, Archiver::zip, "C:\\IN\\GOOD.ZIP", {{"FILE_ID.DIZ", "Good words\r\n", ""}});
   b.add_tic("B0000001.TIC", "GOOD.ZIP", "Tic of GOOD.ZIP");
   const std::uintmax_t free_bytes = fs::space(b.board.host("C:\\IN")).available;

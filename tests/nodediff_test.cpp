@@ -158,6 +158,31 @@ void expect_the_next_run_unpacks(ArchiveBoard& b) {
   EXPECT_EQ(b.board.read_file("C:\\ND\\NODEDIFF.011"), "Week 11 changes\r\n");
 }
 
+// The run waited for `why` (the "??" line and its continuation), with
+// `unpacks` unpacking commands run: the NodeDiff and its TIC are in the
+// inbound directory, the NodeDiff directory as it was; the next run, as
+// nothing is in the way any more, unpacks and deletes it.
+void expect_it_waited(ArchiveBoard& b, const Lines& why, int unpacks) {
+  EXPECT_EQ(b.log(), b.whole_log(b.opening("B0000001.TIC", "NODEDIFF.A12", "Nodediff 12") + kDecompressing + why,
+                                 {1, 0, unpacks, 0, 0, 0}));
+  EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"B0000001.TIC", "NODEDIFF.A12"}));
+  EXPECT_EQ(b.board.list("C:\\ND"), Lines{"NODEDIFF.011"});
+  expect_the_next_run_unpacks(b);
+}
+
+// A killed arj leaves the NodeDiff directory as it was: no NodeDiff cut
+// short takes the place of last week's. The NodeDiff is neither deleted
+// nor placed; the next run unpacks and deletes it.
+TEST(NodeDiff, KilledUnpackerLeavesTheNodeDiffDirectoryAsItWas) {
+  ArchiveBoard b;
+  add_arj_nodediff(b);
+  EXPECT_EQ(b.run({{"PATH", path_killing_after_unpacking(b.board, "arj")}}).exit_code, 0);
+  expect_it_waited(b,
+                   {"hh:mm:ss  ?? NODEDIFF.A12 could not be decompressed: Arj.Exe was interrupted (errorlevel 137).",
+                    "               NODEDIFF.A12 and B0000001.TIC stay in the inbound directory."},
+                   1);
+}
+
 // An unpacker that says all went well but wrote nothing: the NodeDiff
 // did not unpack, and is placed rather than deleted, with the line that
 // says so.
@@ -181,16 +206,12 @@ TEST(NodeDiff, FullNodeDiffDirectoryTheNodeDiffWaits) {
   ArchiveBoard b;
   add_arj_nodediff(b);
   b.board.write_config("C:\\BBS", b.settings, b.areas);
-  const Lines body = b.opening("B0000001.TIC", "NODEDIFF.A12", "Nodediff 12") + kDecompressing + kWaitsForRoom;
   {
     InProcessDromlex dromlex(b.board, "C:\\BBS");
     dromlex.faults().fail(Fault().of(FileOperation::free_space).within("C:\\ND"));
     EXPECT_EQ(dromlex.run("C:\\BBS\\RUN.LOG"), kExitCompleted);
   }
-  EXPECT_EQ(b.log(), b.whole_log(body, {1, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"B0000001.TIC", "NODEDIFF.A12"}));
-  EXPECT_EQ(b.board.list("C:\\ND"), Lines{"NODEDIFF.011"});
-  expect_the_next_run_unpacks(b);
+  expect_it_waited(b, kWaitsForRoom, 0);
 }
 
 // A real full disk: a NodeDiff directory of 2 MiB that the unpacking of a
