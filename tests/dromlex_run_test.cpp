@@ -82,8 +82,8 @@ TEST_F(DromlexRun, AnyOtherFileModeIsCopyMode) {
 TEST_F(DromlexRun, WithoutLogPathShowsUsageAndWritesNothing) {
   board.write_config("C:\\BBS", basic_settings());
   board.write_lines("C:\\IN\\A.TIC", {"Area X"});
-  for (const Lines& args : {Lines{}, Lines{"   "}, Lines{"", ""}, Lines{"-x"}, Lines{"--help", "x"},
-                            Lines{"--HELP"}, Lines{"C:\\LOGS\\RUN.LOG", "--verbose"}}) {
+  for (const Lines& args : {Lines{}, Lines{"   "}, Lines{"", ""}, Lines{"-x"}, Lines{"x", "--help"},
+                            Lines{"--HELP"}, Lines{"-H"}, Lines{"C:\\LOGS\\RUN.LOG", "--verbose"}}) {
     const auto result = run(args);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(result.err.find("Error on Command Line ..."), std::string::npos) << result.err;

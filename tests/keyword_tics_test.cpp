@@ -11,22 +11,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "tests/kit/expected_log.h"
+#include "tests/kit/keyword_tic_kit.h"
 #include "tests/kit/test_board.h"
 
 namespace dromlex {
 namespace {
 
 using namespace testing;
-
-std::string crc_of(const std::string& bytes, bool lower = false) {
-  char text[9];
-  const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-  std::snprintf(text, sizeof text, lower ? "%08lx" : "%08lX", crc);
-  return text;
-}
 
 std::string to_upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -46,7 +39,7 @@ Lines producer_tic(const std::string& file, const std::string& bytes, const std:
                  "Areadesc Files of " + area};
   lines.insert(lines.end(), body.begin(), body.end());
   lines.insert(lines.end(), {"From 2:5020/1", "To 2:5020/2", "Origin 2:5020/1", "Size " + std::to_string(bytes.size()),
-                             "Date 1703246400", "Crc " + crc_of(bytes, true),
+                             "Date 1703246400", "Crc " + crc32_hex(bytes, true),
                              "Path 2:5020/1 1703246400 Fri Dec 22 12:00:00 2023 UTC", "Seenby 2:5020/2",
                              "Pw " + password});
   return lines;
@@ -58,7 +51,7 @@ Lines standard_tic(const std::string& file, const std::string& bytes, const std:
   Lines lines = {"Area " + area, "Areadesc Files of " + area, "Origin " + from, "From " + from, "To 2:5020/2",
                  "File " + file, "Size " + std::to_string(bytes.size()), "Date 1703246400"};
   lines.insert(lines.end(), body.begin(), body.end());
-  lines.insert(lines.end(), {"Crc " + crc_of(bytes), "Created by a ticker", "Path " + from + " 1703246400",
+  lines.insert(lines.end(), {"Crc " + crc32_hex(bytes), "Created by a ticker", "Path " + from + " 1703246400",
                              "Seenby 2:5020/2", "Pw " + password});
   return lines;
 }
@@ -79,25 +72,13 @@ class KeywordTics : public ::testing::Test {
     return result;
   }
 
-  // The lines of the last run's log block after its mode line, up to its
-  // summary.
-  Lines last_run() const {
-    const Lines all = mask_times(board_.read_lines("C:\\BBS\\RUN.LOG"));
-    std::size_t start = all.size();
-    while (start > 0 && all[start - 1] != "hh:mm:ss  >> Dromlex Firing up.") --start;
-    std::size_t end = start + 1;
-    while (end < all.size() && all[end] != "hh:mm:ss  !! Process Successfully Completed.") ++end;
-    return Lines(all.begin() + static_cast<long>(start), all.begin() + static_cast<long>(end));
-  }
+  // The last run's lines of the activity log, from its mode line on.
+  Lines last_run() const { return last_run_block(mask_times(board_.read_lines("C:\\BBS\\RUN.LOG"))); }
 
   std::string file_base(const std::string& area) const { return board_.run("rafile", {"list", area}, "C:\\BBS").out; }
 
-  // `name` with `bytes` in `dos_dir`, entered in file-base area `area`.
   void import_existing(const std::string& dos_dir, const std::string& name, const std::string& area) {
-    board_.write_file(dos_dir + "\\" + name, "old");
-    board_.write_lines(dos_dir + "\\WRK.BBS", {name + " Old release"});
-    ASSERT_EQ(board_.run("rafile", {"import", area, dos_dir + "\\WRK.BBS"}, "C:\\BBS").exit_code, 0);
-    std::filesystem::remove(board_.host(dos_dir + "\\WRK.BBS"));
+    import_into_file_base(board_, "C:\\BBS", dos_dir, name, area);
   }
 
   TestBoard board_;
@@ -170,7 +151,7 @@ TEST_F(KeywordTics, AMismatchedFileWaitsAndALongNameIsTold) {
   const Lines log = last_run();
   ASSERT_EQ(log.size(), 7u) << ::testing::PrintToString(log);
   EXPECT_EQ(log[2], "hh:mm:ss  ?? tools3.zip is not the file 00000001.TIC announces: expected size 700, CRC " +
-                        crc_of(tools) + ", found size 700, CRC " + crc_of(std::string(700, 'x')) + "!");
+                        crc32_hex(tools) + ", found size 700, CRC " + crc32_hex(std::string(700, 'x')) + "!");
   EXPECT_EQ(log[3].substr(0, 53), "               00000001.TIC waits for the file until ");
   EXPECT_EQ(log[5], "hh:mm:ss  ?? Release notes 2024.txt is a long name that a DOS board cannot hold, and its TIC "
                     "gives no 8.3 name; the file stays in the inbound directory!");

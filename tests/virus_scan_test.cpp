@@ -33,7 +33,7 @@ TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
   make_archive(b.board, Archiver::zip, "C:\\IN\\CLEAN.ZIP", {kReadme, kDiz});
   make_archive(b.board, Archiver::zip, "C:\\IN\\VZIP.ZIP", {kDiz, kEicarMember});
   make_archive(b.board, Archiver::arj, "C:\\IN\\VARJ.ARJ", {kReadme, kEicarMember});
-  b.board.write_file("C:\\IN\\VLZH.LZH", stored_lzh({kEicarMember}));
+  make_archive(b.board, Archiver::lha, "C:\\IN\\VLZH.LZH", {kEicarMember});
   make_archive(b.board, Archiver::zip, "C:\\IN\\VLOW.zip", {kEicarMember});
   b.board.write_file("C:\\IN\\HIDDEN.ZIP", stored_zip({{"a long name for eicar.com", kEicar, ""}}));
   make_archive(b.board, Archiver::arj, "C:\\IN\\LAST.ARJ", {kReadme});

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/fs/dos_file_system.h"
+#include "common/file_system.h"
 
 namespace dromlex {
 
@@ -27,7 +27,7 @@ class ScanEngine;
 
 struct AdapterCall {
   std::vector<std::string> args;  // DOS arguments after the program name
-  DosFileSystem& fs;              // resolves DOS paths; its current directory is the target
+  FileSystem& fs;                 // resolves DOS paths; its current directory is the target
   // Host directory the command line named the program in ("C:\TBAV\tbscan.exe"
   // gives C:\TBAV's host path); empty for a bare name. The scanners look for
   // ClamAV database files there.

@@ -24,13 +24,9 @@ const ScannerSpec& spec_of(Scanner scanner) {
 }
 
 // Host path of the directory or regular file that the DOS argument names.
-std::optional<std::string> scan_target(const DosFileSystem& fs, const std::string& dos_path) {
+std::optional<std::string> scan_target(FileSystem& fs, const std::string& dos_path) {
   if (auto dir = host_directory_argument(fs, dos_path)) return dir;
-  try {
-    return fs.host_file(dos_path);
-  } catch (const DosError&) {
-    return std::nullopt;
-  }
+  return host_file_argument(fs, dos_path);
 }
 
 int errorlevel_of(const ScannerSpec& spec, const ScanVerdict& verdict) {

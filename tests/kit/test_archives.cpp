@@ -36,10 +36,25 @@ void make_archive(const TestBoard& board, Archiver archiver, std::string_view do
       tool = "/usr/bin/arc";
       args = {"a", out};
       break;
+    case Archiver::lha:
+      tool = "/usr/bin/jlha";
+      args = {"a", out};
+      break;
   }
   args.insert(args.end(), names.begin(), names.end());
   TestBoard::Result result = board.run_binary(tool, args, source);
   if (result.exit_code != 0) throw std::runtime_error(tool + " failed: " + result.out + result.err);
+}
+
+std::string archive_bytes(Archiver archiver, const std::vector<Member>& members) {
+  // An archiver adds its extension to a name without one.
+  const char* name = archiver == Archiver::zip   ? "C:\\ARCHIVE.ZIP"
+                     : archiver == Archiver::arj ? "C:\\ARCHIVE.ARJ"
+                     : archiver == Archiver::arc ? "C:\\ARCHIVE.ARC"
+                                                 : "C:\\ARCHIVE.LZH";
+  TestBoard board;
+  make_archive(board, archiver, name, members);
+  return board.read_file(name);
 }
 
 void write_test_signatures(const TestBoard& board, std::string_view dos_dir) {
