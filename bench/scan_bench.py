@@ -29,7 +29,7 @@ every other one clean (checked in the log). The external utility of each
 run records dromlex's resident memory while it runs, after the scan engine
 has given its database back, next to the run's peak.
 
-Prints, per way: the median seconds of a run of 1 and of 20 archive TICs,
+The ways take turns run by run. Prints, per way: the median seconds of a run of 1 and of 20 archive TICs,
 their ratio, the cost of each TIC after the first, and the memory; then
 whether the runs meet the targets (20 TICs at most 3x one with clamd and
 libclamav; with clamd a scanned archive TIC under 50 ms). Exits 1 when a
@@ -252,16 +252,19 @@ def main():
                                                    "peak KB", "at utility KB"))
     results = {}
     try:
+        # The ways take turns, so that what else the machine does meets each alike.
+        runs = {(way, n): [] for way in WAYS for n in (1, 20)}
+        for _ in range(args.repeat):
+            for way in WAYS:
+                for n in (1, 20):
+                    runs[(way, n)].append(timed_run(bin_dir, n, way, database, workdir))
         for way in WAYS:
-            row = {}
-            for n in (1, 20):
-                runs = [timed_run(bin_dir, n, way, database, workdir) for _ in range(args.repeat)]
-                row[n] = (statistics.median(r[0] for r in runs), max(r[1] for r in runs), max(r[2] for r in runs))
+            row = {n: (statistics.median(r[0] for r in runs[(way, n)]), max(r[1] for r in runs[(way, n)]),
+                       max(r[2] for r in runs[(way, n)])) for n in (1, 20)}
             per_tic = (row[20][0] - row[1][0]) / 19
             results[way] = (row[1][0], row[20][0], per_tic)
             print("%-10s %10.3f %10.3f %6.2f %14.1f %12d %14d"
                   % (way, row[1][0], row[20][0], row[20][0] / row[1][0], per_tic * 1000, row[20][1], row[20][2]))
-            sys.stdout.flush()
     finally:
         clamd.stop()
         shutil.rmtree(workdir)
