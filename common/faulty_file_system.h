@@ -11,6 +11,7 @@
 //   faulty.fail(Fault().after(4).times(1));  // the fifth operation of any kind
 //   faulty.fail(Fault().of(FileOperation::write).within("C:\\IN"));  // its disk is full
 //   faulty.fail(Fault().after(99).kills());  // the process dies at the 100th
+//   faulty.fail(Fault().of(FileOperation::may_be_written).named("X.ZIP"));  // a writer has it
 
 #include <csignal>
 #include <memory>
@@ -29,7 +30,7 @@ namespace dromlex {
 enum class FileOperation {
   status, list, open_for_reading, open_for_writing, open_for_appending, open_for_replacing,
   write, close, copy, link, rename, replace, delete_file, make_directory, remove_directory,
-  change_directory, database, host_path,
+  change_directory, database, host_path, may_be_written, sync,
 };
 
 struct Fault {
@@ -134,6 +135,19 @@ class FaultyFileSystem : public FileSystem {
       return false;
     }
     return real_.link_file(from, to);
+  }
+  // A fault on may_be_written makes the file look open for writing.
+  bool may_be_written(std::string_view name) override {
+    try {
+      check(FileOperation::may_be_written, name);
+    } catch (const DosError&) {
+      return true;
+    }
+    return real_.may_be_written(name);
+  }
+  void sync_file(std::string_view name) override {
+    check(FileOperation::sync, name);
+    real_.sync_file(name);
   }
   void rename(std::string_view from, std::string_view to) override {
     check(FileOperation::rename, from, to);

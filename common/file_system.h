@@ -25,6 +25,10 @@
 
 namespace dromlex {
 
+// Where no read lease can be had, a file whose content changed within this
+// many seconds of the host's clock may still be being written.
+inline constexpr int kRecentChangeSeconds = 10;
+
 enum class EntryKind { missing, file, directory };
 
 // Which file an entry is: two names with the same identity are one file.
@@ -171,6 +175,22 @@ class FileSystem {
   // kind, `to` a directory or no valid name): the caller copies instead.
   // `to` must not already be a name of `from`.
   virtual bool link_file(std::string_view from, std::string_view to) = 0;
+
+  // --- Other writers, and the disk.
+
+  // True when another process may still be writing the regular file
+  // `name`: it refuses a read lease (some process has it open for
+  // writing), or, where no lease can be had (another owner's file and no
+  // right to lease it, a file system without leases), its content changed
+  // less than kRecentChangeSeconds ago. A file renamed into place by a
+  // writer that closed it first is free at once. False for a name that is
+  // no regular file. Never throws.
+  virtual bool may_be_written(std::string_view name) = 0;
+  // Puts the regular file `name` and the directory entry that names it on
+  // the disk (the file, then its directory, synced): after a power cut the
+  // name still holds these bytes. Throws DosError as open_for_reading, or
+  // the host's failure to write them out (kDiskFull, kAccessDenied).
+  virtual void sync_file(std::string_view name) = 0;
 
   // --- Names.
 

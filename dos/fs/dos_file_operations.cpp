@@ -18,6 +18,7 @@
 #include "dos/fs/dos_name.h"
 #include "dos/fs/host_entry.h"
 #include "dos/fs/host_file.h"
+#include "dos/fs/write_activity.h"
 
 namespace dromlex {
 namespace {
@@ -166,6 +167,22 @@ bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
   } catch (const DosError&) {
     return false;
   }
+}
+
+bool DosFileSystem::may_be_written(std::string_view name) {
+  Inside inside(*this);
+  std::optional<Split> parts = split(name);
+  // A file held in memory is this program's own, and written by nobody else.
+  if (!parts || held_file(parts->host_dir, parts->name)) return false;
+  std::optional<std::string> path = regular_file(parts->host_dir, parts->name);
+  return path && host_file_may_be_written(*path);
+}
+
+void DosFileSystem::sync_file(std::string_view name) {
+  write_out_named(name);
+  Inside inside(*this);
+  std::string path = path_to_read(name);
+  sync_host_file(path, split(name)->host_dir);
 }
 
 std::string DosFileSystem::path_to_create(std::string_view name) const {
