@@ -251,8 +251,10 @@ TEST_F(PipelineTest, FailedImportKeepsFileAndTicInTheInbound) {
 }
 
 // A file that changes while its TIC is handled (a mailer still writing
-// it; here the import appends to it) is not deleted in DELETE mode: file and
-// TIC stay for the next run, which places the whole file.
+// it; here the import appends to it) is not published: its copy and its
+// file-base entry are taken back, nothing is deleted in DELETE mode, and
+// file and TIC stay for the next run, which places the whole file. (The
+// stand-in for rafile appends again when the take-back runs it.)
 TEST_F(PipelineTest, FileThatChangesWhileHandledIsNotDeleted) {
   settings_.file_mode = "DELETE";
   settings_.log_level = "0";
@@ -262,11 +264,13 @@ TEST_F(PipelineTest, FileThatChangesWhileHandledIsNotDeleted) {
   EXPECT_EQ(run().exit_code, 0);
   EXPECT_EQ(log(), whole_log("DELETE",
                              Lines{not_scanned_line(),
-                                   "hh:mm:ss  ?? NEW.TXT changed while it was being processed; NEW.TXT and "
-                                   "B1      .TIC stay in the inbound directory."},
-                             {1, 0, 0, 0, 1, 12}));
+                                   "hh:mm:ss  ?? NEW.TXT changed after it was placed; its copy in C:\\FILES\\GAMES "
+                                   "and its file-base entry were taken back; NEW.TXT and B1      .TIC stay in the "
+                                   "inbound directory."},
+                             {1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "NEW.TXT"}));
-  EXPECT_EQ(board_.read_file("C:\\IN\\NEW.TXT"), "first part\r\nmore\r\n");
+  EXPECT_TRUE(board_.list("C:\\FILES\\GAMES").empty());
+  EXPECT_EQ(board_.read_file("C:\\IN\\NEW.TXT"), "first part\r\nmore\r\nmore\r\n");
 }
 
 // A TIC may not announce the processor's own files: the TIC list, another

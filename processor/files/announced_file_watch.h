@@ -14,8 +14,8 @@ namespace dromlex {
 void remember_announced_file(Run& run);
 
 // True when inbound_path + "\" + file_name is still the file that
-// remember_announced_file saw: the same file, of the same size and
-// modification time.
+// remember_announced_file saw (the same file, of the same size and
+// modification time) and no other process may be writing it now.
 bool announced_file_unchanged(Run& run);
 
 }  // namespace dromlex

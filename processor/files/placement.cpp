@@ -5,6 +5,7 @@
 
 #include "common/dos_error.h"
 #include "processor/files/announced_file_watch.h"
+#include "processor/files/write_guard.h"
 #include "processor/core/quiet_file_ops.h"
 #include "processor/core/activity_log.h"
 #include "processor/core/capture_file.h"
@@ -163,11 +164,21 @@ bool place_file(Run& run, const AreaEntry& area) {
   return true;
 }
 
-void finish_placed_tic(Run& run) {
-  if (!delete_mode(run)) return;
+void finish_placed_tic(Run& run, const AreaEntry& area, bool imported) {
   enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
   if (!announced_file_unchanged(run)) {
-    report_changed(run);
+    take_back_placed_file(run, area, imported);
+    enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
+    return;
+  }
+  if (!delete_mode(run)) return;
+  try {
+    // The inbound name may be the file's last one on the disk after a power
+    // cut: the placed one must be there before it goes.
+    run.fs.sync_file(area.area_dir + "\\" + run.tic.file_name);
+  } catch (const DosError& failure) {
+    report_not_placed(run, run.tic.file_name + " could not be written to the disk in " + area.area_dir + " (" +
+                               failure.what() + ")");
     return;
   }
   run.fs.delete_file(run.tic.file_name);

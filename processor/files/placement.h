@@ -30,11 +30,16 @@ namespace dromlex {
 // The inbound directory is current afterwards (when it can be entered).
 bool place_file(Run& run, const AreaEntry& area);
 
-// DELETE mode, after the TIC's import and replaced-file removal: enters the
-// inbound directory and deletes file_name, then tic_name. Nothing in COPY
-// mode. When the file changed since its size was taken nothing is deleted
-// and an always "??" entry says so: the next run places it whole. Throws
-// DosError when a deletion fails (a run-level failure).
-void finish_placed_tic(Run& run);
+// After the TIC's import and replaced-file removal. When the inbound file
+// changed since its size was taken (or another process may be writing it
+// now), what was placed is taken back (take_back_placed_file, with
+// `imported`): nothing is deleted, and the next run places it whole.
+// Otherwise, in DELETE mode, the placed file and its directory entry in
+// area.area_dir are synced to the disk and then file_name and tic_name are
+// deleted from the inbound directory; a placed file that cannot be synced
+// leaves both there, which an always "??" entry says. Nothing else in COPY
+// mode. The inbound directory is current afterwards. Throws DosError when
+// a deletion fails (a run-level failure).
+void finish_placed_tic(Run& run, const AreaEntry& area, bool imported);
 
 }  // namespace dromlex
