@@ -3,6 +3,7 @@
 // the arguments are the DOS command tail split at blanks.
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/program_info.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
+#include "dos/programs/board_owner.h"
 #include "filebase/rafile_command.h"
 
 namespace {
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
   if (dromlex::info_request(argc, argv) == dromlex::InfoRequest::version) {
     write_all(stdout, dromlex::version_text("rafile"));
     return 0;
+  }
+  if (std::optional<std::string> refused = dromlex::take_board_owners_identity(".", "rafile")) {
+    write_all(stderr, *refused + "\n");
+    return dromlex::kRafileFileBaseFailed;
   }
   try {
     std::vector<std::string> args = dos_arguments(argc, argv);

@@ -137,8 +137,18 @@ TEST_F(PipelineTest, CopyModeImportsWithUploaderAndKillsByPattern) {
   EXPECT_EQ(file_base("1"), "124.ZIP      New release\r\n");
 }
 
-TEST_F(PipelineTest, PatternWithoutAnEqualItemKillsNothing) {
-  add_file("C:\\FILES\\GAMES\\NODELIST.A12", 5000);
+// "Replaces NODELIST.*" for NODELIST.A19 removes the older nodelists of
+// the area, in the file base and on disk, each by its name, and never the
+// one just placed; a file of the area that only looks like one (another
+// area's entry) is not in the base and stays.
+TEST_F(PipelineTest, PatternReplacesRemovesOlderFilesButNeverTheNewOne) {
+  for (const char* old : {"NODELIST.A05", "NODELIST.A12"}) {
+    add_file(std::string("C:\\FILES\\GAMES\\") + old, 5000);
+    import_existing(old, "Old nodelist");
+  }
+  add_file("C:\\FILES\\GAMES\\NODELIST.TXT", 10);
+  add_file("C:\\FILES\\GAMES\\OTHER.ZIP", 10);
+  import_existing("OTHER.ZIP", "Other");
   add_file("C:\\IN\\NODELIST.A19", 5000);
   add_tic("B0000003.TIC", "NODELIST.A19", "GAMES", "Nodelist", "NODELIST.*");
   settings_.log_level = "1";
@@ -147,9 +157,31 @@ TEST_F(PipelineTest, PatternWithoutAnEqualItemKillsNothing) {
                            Lines{"              File:  NODELIST.A19", "              Size:  5000 ",
                                  "              Desc:  Nodelist", "              From:  2:2/0", not_scanned_line(),
                                  "hh:mm:ss  %% Copying NODELIST.A19 to C:\\FILES\\GAMES.",
-                                 "hh:mm:ss  $$ Importing NODELIST.A19 to your RemoteAccess filebase."},
+                                 "hh:mm:ss  $$ Importing NODELIST.A19 to your RemoteAccess filebase.",
+                                 "hh:mm:ss  $$ Killing file NODELIST.A05 using Rafile.Exe.",
+                                 "hh:mm:ss  $$ Killing file NODELIST.A12 using Rafile.Exe.",
+                                 "hh:mm:ss  $$ Killing file NODELIST.TXT using Rafile.Exe."},
                            {1, 0, 0, 0, 1, 5000}));
-  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NODELIST.A12", "NODELIST.A19"}));
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NODELIST.A19", "NODELIST.TXT", "OTHER.ZIP"}));
+  EXPECT_EQ(file_base("1"), "NODELIST.A19 Nodelist\r\nOTHER.ZIP    Other\r\n");
+}
+
+// Patterns that would empty an area remove nothing, whatever the area holds.
+TEST_F(PipelineTest, PatternsThatWouldEmptyAnAreaRemoveNothing) {
+  settings_.log_level = "1";
+  add_file("C:\\FILES\\GAMES\\OLD.ZIP", 10);
+  import_existing("OLD.ZIP", "Old");
+  const char* patterns[] = {"*", "*.*", "?.*", "??????.*", "A*.*", "OL*", "*.Z*"};
+  int n = 0;
+  for (const char* pattern : patterns) {
+    const std::string file = "NEW" + std::to_string(++n) + ".ZIP";
+    add_file("C:\\IN\\" + file, 5);
+    add_tic("B" + std::to_string(n) + ".TIC", file, "GAMES", "New", pattern);
+  }
+  EXPECT_EQ(run().exit_code, 0);
+  for (const std::string& line : log()) EXPECT_EQ(line.find("Killing"), std::string::npos) << line;
+  EXPECT_TRUE(board_.exists("C:\\FILES\\GAMES\\OLD.ZIP"));
+  EXPECT_NE(file_base("1").find("OLD.ZIP"), std::string::npos);
 }
 
 TEST_F(PipelineTest, MissingFileAmongGoodOnesRebuildsTheListAndOffersNothingTwice) {

@@ -41,6 +41,20 @@ std::optional<OwnedFd> make_pipe_file() {
   return OwnedFd(fd);
 }
 
+int RedirectedFile::fd() {
+  if (!append_ && !emptied_) {
+    emptied_ = true;
+    if (ftruncate(fd_, 0) != 0) {
+      // Written over from its start all the same, as far as it goes.
+    }
+  }
+  return fd_;
+}
+
+void RedirectedFile::finish() {
+  if (!left_) fd();
+}
+
 std::optional<std::string> CommandInput::read_line() {
   if (kind_ == Kind::none) return std::nullopt;
   // One byte at a time: what follows the line stays unread for the next
@@ -86,8 +100,9 @@ void CommandOutput::write(std::string_view text) {
     }
     return;
   }
+  const int fd = this->fd();
   while (!text.empty()) {
-    ssize_t n = ::write(fd_, text.data(), text.size());
+    ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));
