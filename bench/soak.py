@@ -36,8 +36,6 @@ import time
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "demo"))
-from lzh_stored import lzh_archive  # noqa: E402  the sample board's LZH writer
 EICAR = b"X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*"
 SIGNATURE = b"44d88612fea8a8f36de82e1278abb02f:68:Eicar-Test-Signature\n"
 AREAS = [("GAMES", "1"), ("UTILS", "2"), ("TEXTS", "3")]
@@ -86,13 +84,15 @@ def archives(workdir):
     diz = ("FILE_ID.DIZ", DIZ_TEXT.encode("ascii") + b"\r\n")
     body = ("PAYLOAD.BIN", PAYLOAD)
     arj = ["a", "-y", "-+"]
+    lha = ["a"]  # jlha (Debian's jlha-utils)
     return {
         "zip_diz": zip_archive([diz, body]), "zip": zip_archive([body]),
         "arj_diz": tool_archive("arj", arj, [diz, body], workdir, "X.ARJ"),
         "arj": tool_archive("arj", arj, [body], workdir, "X.ARJ"),
-        "lzh_diz": lzh_archive([diz, body]), "lzh": lzh_archive([body]),
+        "lzh_diz": tool_archive("jlha", lha, [diz, body], workdir, "X.LZH"),
+        "lzh": tool_archive("jlha", lha, [body], workdir, "X.LZH"),
         "eicar_zip": zip_archive([("EICAR.COM", EICAR)]),
-        "eicar_lzh": lzh_archive([diz, ("EICAR.COM", EICAR)]),
+        "eicar_lzh": tool_archive("jlha", lha, [diz, ("EICAR.COM", EICAR)], workdir, "X.LZH"),
         "nodediff": tool_archive("arc", ["a"], [("NODEDIFF.TXT", b";A nodelist difference\r\n")],
                                  workdir, "X.ARC"),
     }

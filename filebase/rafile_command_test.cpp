@@ -221,13 +221,14 @@ TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
   struct BadCase {
     const char* line;
     const char* message;
+    int status = kRafileBadInput;
   };
   const std::vector<BadCase> cases = {
-      {"rafile", "rafile: no command given (rafile --help shows the commands)\r\n"},
+      {"rafile", "rafile: no command given (rafile --help shows the commands)\r\n", kRafileUsage},
       {"rafile move GAME.ZIP 12",
-       "rafile: unknown command move (rafile --help shows the commands)\r\n"},
+       "rafile: unknown command move (rafile --help shows the commands)\r\n", kRafileUsage},
       {"rafile import",
-       "rafile: import needs an area and a list: rafile import AREA LIST [/UNAME]\r\n"},
+       "rafile: import needs an area and a list: rafile import AREA LIST [/UNAME]\r\n", kRafileUsage},
       {"rafile import 1x C:\\FILES\\GAMES\\WRK.BBS",
        "rafile: the area must be a number from 1 to 65535, not 1x\r\n"},
       {"rafile import 0 C:\\FILES\\GAMES\\WRK.BBS",
@@ -249,9 +250,9 @@ TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
       {"rafile import 12 C:\\FILES\\GAMES\\EMPTY.BBS",
        "rafile: the import list C:\\FILES\\GAMES\\EMPTY.BBS holds no files\r\n"},
       {"rafile import 12 C:\\FILES\\GAMES\\HALFGOOD.BBS /XJohn",
-       "rafile: unknown option /XJohn (only /UNAME is known)\r\n"},
+       "rafile: unknown option /XJohn (only /UNAME is known)\r\n", kRafileUsage},
       {"rafile kill GAME.ZIP",
-       "rafile: kill needs a file name and an area: rafile kill NAME AREA\r\n"},
+       "rafile: kill needs a file name and an area: rafile kill NAME AREA\r\n", kRafileUsage},
       {"rafile kill C:\\FILES\\GAMES\\GAME.ZIP 12",
        "rafile: kill takes a file name without drive or directory, not "
        "C:\\FILES\\GAMES\\GAME.ZIP\r\n"},
@@ -265,11 +266,11 @@ TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
       {"rafile kill GAME.ZIP twelve",
        "rafile: the area must be a number from 1 to 65535, not twelve\r\n"},
       {"rafile list 99", "rafile: area 99 is not in the file base\r\n"},
-      {"rafile list 12 13", "rafile: list takes at most an area: rafile list [AREA]\r\n"},
+      {"rafile list 12 13", "rafile: list takes at most an area: rafile list [AREA]\r\n", kRafileUsage},
   };
   for (const BadCase& c : cases) {
     RafileResult result = board_.run(c.line);
-    EXPECT_EQ(result.status, kRafileBadInput) << c.line;
+    EXPECT_EQ(result.status, c.status) << c.line;
     EXPECT_EQ(result.error_output.substr(0, std::string(c.message).size()), c.message) << c.line;
     EXPECT_EQ(result.output, "") << c.line;
     EXPECT_EQ(board_.list(), before) << c.line;

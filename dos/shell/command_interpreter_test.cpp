@@ -68,7 +68,7 @@ TEST_F(InterpreterTest, InProcessProgramRunsInsteadOfItsFile) {
   EXPECT_EQ(board.read("c/BBS/R.CAP"), "imported\r\n");
   EXPECT_EQ(console.take(), "warning\r\n");
   EXPECT_EQ(fs.current_directory(), "C:\\BBS");
-  EXPECT_EQ(fs.current_directory('D'), "D:\\");
+  EXPECT_EQ(fs.current_directory_on('D'), "D:\\");
   EXPECT_FALSE(board.exists("c/BBS/started"));
 
   // One that fails without output leaves the file it was redirected to as

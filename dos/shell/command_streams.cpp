@@ -1,12 +1,11 @@
 #include "dos/shell/command_streams.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "common/dos_error.h"
+#include "dos/programs/stream_files.h"
 
 namespace dromlex {
 
@@ -28,25 +27,10 @@ int OwnedFd::release() {
   return fd;
 }
 
-std::optional<OwnedFd> make_pipe_file() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = tmp && *tmp ? tmp : "/tmp";
-  int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    std::string name = dir + "/doscmd-pipe-XXXXXX";
-    fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    unlink(name.c_str());
-  }
-  return OwnedFd(fd);
-}
-
 int RedirectedFile::fd() {
   if (!append_ && !emptied_) {
     emptied_ = true;
-    if (ftruncate(fd_, 0) != 0) {
-      // Written over from its start all the same, as far as it goes.
-    }
+    empty_output_stream(fd_);
   }
   return fd_;
 }

@@ -29,11 +29,6 @@ class OwnedFd {
   int fd_ = -1;
 };
 
-// A pipe's temporary file: an unnamed host file outside every DOS drive, so
-// that no command of the pipe sees it (DEL *.* least of all). nullopt when
-// it cannot be created.
-std::optional<OwnedFd> make_pipe_file();
-
 // The file a ">" names for an outside program, opened without being
 // emptied: it is emptied when the program first writes or gets its
 // descriptor, or when the command ends without that, unless the command

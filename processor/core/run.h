@@ -11,10 +11,12 @@
 
 #include "common/clock.h"
 #include "common/command_runner.h"
+#include "common/scan_engine_control.h"
 #include "common/screen.h"
 #include "common/settings.h"
 #include "common/text_reader.h"
 #include "common/file_system.h"
+#include "processor/core/links.h"
 
 namespace dromlex {
 
@@ -52,7 +54,27 @@ struct TicRecord {
   std::string replaces;
   std::string from_address;
   float file_size = 0;
+
+  // What the three layouts never read. A TIC read by its keywords fills
+  // them from its lines; for a layout TIC they come from a look at its
+  // lines by keyword that leaves every positional value as it was.
+  bool read_by_keywords = false;
+  std::vector<std::string> further_replaces{};  // keyword TICs: each Replaces after the first
+  std::string long_name{};                    // Lfile or Fullname
+  std::string origin{};
+  std::optional<std::string> size{};    // the Size value as written
+  std::optional<std::string> crc{};     // the Crc value as written
+  std::optional<std::string> password{};  // the Pw value; never logged
 };
+
+// Everything the TIC asks to replace: `replaces` (when not empty), then the
+// further Replaces of a keyword TIC, in their order.
+inline std::vector<std::string> all_replaces(const TicRecord& tic) {
+  std::vector<std::string> names;
+  if (!tic.replaces.empty()) names.push_back(tic.replaces);
+  names.insert(names.end(), tic.further_replaces.begin(), tic.further_replaces.end());
+  return names;
+}
 
 // Totals reported at the end of the run; single precision, as printed.
 struct RunCounters {
@@ -124,6 +146,14 @@ struct Run {
   EntryStatus announced_file;      // the current file as its size step saw it
   std::optional<AreaEntry> area;   // the matched area of the current TIC
   std::optional<KnownAreaList> area_list;  // kept by the area lookup
+  // The engine behind the built-in scanners (owned by main, handed to the
+  // interpreter too); null when the run has none of its own. It tells why a
+  // built-in scan did not happen, and gives its database's memory back
+  // before the external utilities start.
+  ScanEngineControl* scan_engine = nullptr;
+  // DROMLEX.LNK as read at start-up; nullopt when the board has none (every
+  // sender is taken, as without passwords).
+  std::optional<Links> links;
 };
 
 }  // namespace dromlex

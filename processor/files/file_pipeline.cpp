@@ -2,15 +2,17 @@
 
 #include <optional>
 
+#include "processor/files/announced_file_check.h"
 #include "processor/files/announced_file_watch.h"
 #include "processor/files/area_lookup.h"
 #include "processor/files/diz_extraction.h"
 #include "processor/files/file_base_import.h"
 #include "processor/files/file_size.h"
+#include "processor/files/long_file_name.h"
 #include "processor/files/nodediff.h"
 #include "processor/files/placement.h"
 #include "processor/files/file_presence.h"
-#include "processor/files/replaced_removal.h"
+#include "processor/files/replaces_rights.h"
 #include "processor/files/scan_outcome.h"
 #include "processor/core/screen_layout.h"
 #include "processor/files/tic_details.h"
@@ -60,7 +62,7 @@ Next place_and_register(Run& run) {
       take_back_placed_file(run, area, true);
       return Next::tic;
     }
-    remove_replaced_file(run, area);
+    remove_replaced_files(run, area);
   }
   finish_placed_tic(run, area, imported);
   return Next::tic;
@@ -69,9 +71,11 @@ Next place_and_register(Run& run) {
 }  // namespace
 
 Next run_file_pipeline(Run& run) {
+  if (auto next = set_aside_long_file_name(run)) return *next;
   if (!file_is_present(run)) return handle_missing_file(run);
   if (announced_file_being_written(run)) return keep_file_being_written(run);
   if (!determine_file_size(run)) return handle_missing_file(run);
+  if (auto next = check_announced_file(run)) return *next;
   count_and_log_details(run);
   bool scanned = false;
   switch (handle_nodediff(run)) {

@@ -23,7 +23,7 @@ bool is_processor_file_name(std::string_view file_name) {
       "TICFILE.DAT", "DICFILE.DAT", "DIR.CAP",   "FILE.CAP",  "FILESIZE.CAP", "SIZE.DAT",
       "ND.CAP",      "DEL.CAP",     "DT.CAP",    "QUIET.CAP", "KILL.CAP",     "WRK.BBS",
       "WRK1.BAT",    "VIRUS.CAP",   "FILE_ID.DIZ", "WRK"};
-  static const std::set<std::string> kTicExtensions = {"TIC", "DIC", "BIC", "BAD", "VIC"};
+  static const std::set<std::string> kTicExtensions = {"TIC", "DIC", "BIC", "BAD", "VIC", "SIC"};
   const std::string name = to_upper_ascii(file_name);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && kTicExtensions.count(name.substr(dot + 1))) return true;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/fs/dos_file_system.h"
 #include "dos/shell/command_interpreter.h"
 #include "processor/files/announced_file_watch.h"
 #include "processor/core/run.h"

@@ -67,8 +67,7 @@ std::vector<std::string> older_files(Run& run, const std::string& pattern, const
 
 // A pattern: as a whole where the listing holds its comparison text and it
 // spares the file just placed; else each older file it matches.
-void remove_by_pattern(Run& run, const AreaEntry& area) {
-  const std::string& pattern = run.tic.replaces;
+void remove_by_pattern(Run& run, const AreaEntry& area, const std::string& pattern) {
   if (is_acceptable_replaces(pattern, run.tic.file_name) && pattern_matches(run, pattern)) {
     kill_in_file_base(run, area, pattern);
     return;
@@ -100,8 +99,7 @@ bool is_specific_pattern(std::string_view replaces) {
   return wildcard == std::string_view::npos || wildcard >= 3;
 }
 
-void remove_replaced_file(Run& run, const AreaEntry& area) {
-  const std::string& replaces = run.tic.replaces;
+void remove_replaced_file(Run& run, const AreaEntry& area, const std::string& replaces) {
   if (run.settings.remove_replaced != "Y") return;
   const bool pattern = !replaces.empty() && replaces.back() == '*';
   // A pattern that matches the file just placed still names older ones.
@@ -109,7 +107,7 @@ void remove_replaced_file(Run& run, const AreaEntry& area) {
   try {
     enter_directory(run, area.area_dir, run.fs.current_directory());
     if (pattern) {
-      remove_by_pattern(run, area);
+      remove_by_pattern(run, area, replaces);
     } else if (can_open_for_reading(run.fs, replaces)) {
       kill_in_file_base(run, area, replaces);
     }

@@ -33,7 +33,9 @@ std::optional<std::string> pattern_comparison_text(std::string_view replaces);
 // first wildcard (TOOL*.ZIP). *, *.*, ?.*, *.ZIP and A*.* do not.
 bool is_specific_pattern(std::string_view replaces);
 
-// The removal step; start_dir is current on entry. With remove_replaced "Y"
+// The removal of one name the TIC replaces (run.tic.replaces, or one of a
+// keyword TIC's further Replaces); start_dir is current on entry of the
+// first. With remove_replaced "Y"
 // and an acceptable `replaces` that is found, logs "  $$ Killing file ..."
 // (levels 1 and 2), runs "rafile kill <replaces> <ra_area_number>" from
 // start_dir with colour 7 and redraws the banner. A pattern is found when
@@ -43,6 +45,6 @@ bool is_specific_pattern(std::string_view replaces);
 // other file of the area directory that it matches, one plain-name kill
 // (with its own log entry) each; never file_name. Any failure ends the step
 // quietly.
-void remove_replaced_file(Run& run, const AreaEntry& area);
+void remove_replaced_file(Run& run, const AreaEntry& area, const std::string& replaces);
 
 }  // namespace dromlex

@@ -5,7 +5,7 @@
 #include "common/dos_error.h"
 #include "processor/core/activity_log.h"
 #include "processor/core/tic_renaming.h"
-#include "processor/run/tic_parser.h"
+#include "processor/run/tic_choice.h"
 
 namespace dromlex {
 
@@ -58,7 +58,7 @@ bool take_tic(Run& run, const std::string& tic_name) {
   if (run.fs.may_be_written(tic_name)) return keep_for_next_run(run, tic_name);
   std::optional<ParsedTic> parsed;
   try {
-    parsed = parse_tic(tic_name, TextReader::open(run.fs, tic_name, kTicReadLimit));
+    parsed = read_tic_text(tic_name, TextReader::open(run.fs, tic_name, kTicReadLimit));
   } catch (const DosError& failure) {
     if (run.fs.status(tic_name).kind == EntryKind::missing) return false;
     if (still_being_written(run, tic_name, before)) return keep_for_next_run(run, tic_name);

@@ -11,8 +11,9 @@ namespace dromlex {
 
 // Takes the TIC `tic_name` of the current (inbound) directory into run.tic
 // and tells whether its file pipeline runs. It reads no more than the TIC's
-// first kTicReadLimit bytes, fills run.tic with what parse_tic finds and, at
-// log level 2, logs "  ** Processing " with the name and the layout's label.
+// first kTicReadLimit bytes, fills run.tic with what read_tic_text finds (a layout or its
+// keywords) and, at
+// log level 2, logs "  ** Processing " with the name and the reading's label.
 // Otherwise, with nothing counted:
 // - a TIC that is gone (another program removed it) is passed over without
 //   a word;

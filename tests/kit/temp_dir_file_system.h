@@ -34,6 +34,11 @@ class TempDirFileSystem : public FileSystem {
     if (drive != 'C' && drive != 'c') throw DosError(kInvalidDrive);
   }
   std::string current_directory() const override { return "C:\\"; }
+  bool has_drive(char drive) const override { return drive == 'C' || drive == 'c'; }
+  std::string current_directory_on(char drive) const override {
+    if (!has_drive(drive)) throw DosError(kInvalidDrive);
+    return current_directory();
+  }
   void change_directory(std::string_view) override { throw DosError(kPathNotFound); }
   std::string absolute(std::string_view dos_path) const override { return "C:\\" + std::string(dos_path); }
 
@@ -56,6 +61,9 @@ class TempDirFileSystem : public FileSystem {
     }
     return entries;
   }
+
+  std::uint64_t free_bytes(std::string_view) override { return 0; }
+  std::uint32_t volume_serial(char) const override { return 0; }
 
   std::unique_ptr<FileReader> open_for_reading(std::string_view name) override {
     std::ifstream in(path_to_read(name), std::ios::binary);
