@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/faulty_file_system.h"
 #include "processor/files/file_pipeline.h"
 #include "processor/files/pipeline_step_fixture.h"
 
@@ -81,6 +82,45 @@ TEST_F(PlacementLinkTest, CopyModeCopiesKeepingTheTime) {
   std::ifstream in(copy);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "tool");
   EXPECT_TRUE(fs::exists(root_ / "IN" / "T1.DIC"));
+}
+
+}  // namespace
+}  // namespace dromlex
+
+namespace dromlex {
+namespace {
+
+using PlacementSyncTest = PipelineStepTest;
+
+// DELETE mode: the inbound original goes only once the placed file is on
+// the disk. A sync that fails (here through the seam's double) leaves file
+// and TIC in the inbound directory, and the log says why.
+TEST_F(PlacementSyncTest, TheOriginalGoesOnlyAfterThePlacedFileIsSynced) {
+  FaultyFileSystem faulty(fs_);
+  faulty.fail(Fault().of(FileOperation::sync).named("C:\\FILES\\UTILS\\TOOL.ZIP"));
+  dromlex::Run run{faulty, shell_, screen_, clock_};
+  run.start_dir = run_.start_dir;
+  run.log_file = run_.log_file;
+  run.settings = run_.settings;
+  run.tic = run_.tic;
+  run.announced_file = run_.announced_file;
+  EXPECT_EQ(run_file_pipeline(run), Next::tic);
+  EXPECT_EQ(faulty.failed(), 1);
+  EXPECT_TRUE(fs::exists(root_ / "FILES" / "UTILS" / "TOOL.ZIP"));
+  EXPECT_TRUE(fs::exists(root_ / "IN" / "TOOL.ZIP"));
+  EXPECT_TRUE(fs::exists(root_ / "IN" / "T1.TIC"));
+  std::ifstream log(root_ / "BBS" / "RUN.LOG");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("  ?? TOOL.ZIP could not be written to the disk in C:\\FILES\\UTILS (Disk full); TOOL.ZIP and "
+                      "T1      .TIC stay in the inbound directory."),
+            std::string::npos)
+      << text;
+
+  faulty.clear();
+  run.tic = run_.tic;
+  EXPECT_EQ(run_file_pipeline(run), Next::tic);
+  EXPECT_FALSE(fs::exists(root_ / "IN" / "TOOL.ZIP"));
+  EXPECT_FALSE(fs::exists(root_ / "IN" / "T1.TIC"));
 }
 
 }  // namespace
