@@ -5,11 +5,14 @@
 // tmpfs, where the test may mount one). A placed file is on the disk
 // before its inbound original goes.
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +173,51 @@ INSTANTIATE_TEST_SUITE_P(ModesAndFileSystems, ArrivingFiles,
                            return std::string(std::get<0>(param_info.param)) +
                                   (std::get<1>(param_info.param) ? "_AreasOnTmpfs" : "_AreasBesideInbound");
                          });
+
+void age(const std::string& path) {
+  const timespec hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), hour_ago, 0), 0);
+}
+
+// Where no lease can be had (a run as the board's user on files a writer of
+// another user makes), a change within the last seconds counts as a writer:
+// the file waits while it is written and just after, and is taken once it
+// has been quiet.
+TEST(ArrivingWithoutLease, ARecentChangeWaitsAndAQuietFileIsTaken) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  const uid_t user = 65534;
+  TestBoard board;
+  for (const char* dir : {"C:\\BBS", "C:\\IN", "C:\\FILES\\GAMES"}) board.make_dirs(dir);
+  Settings settings = basic_settings();
+  board.write_config("C:\\BBS", settings, {{"GAMES", "", "", "C:\\FILES\\GAMES"}});
+  board.write_lines("C:\\IN\\B1.TIC", {"File NEW.ZIP", "Desc A game", "Area GAMES", "Crc 1", "Origin 2:2/0",
+                                       "From 2:2/0", "Path 2:2/0"});
+  ASSERT_EQ(chmod(board.root().c_str(), 0755), 0);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(board.host("C:\\"))) {
+    ASSERT_EQ(lchown(entry.path().c_str(), user, user), 0);
+  }
+  ASSERT_EQ(lchown(board.host("C:\\").c_str(), user, user), 0);
+  age(board.host("C:\\IN\\B1.TIC"));
+  auto run_as_user = [&] {
+    return board.run_binary("/usr/bin/setpriv",
+                            {"--reuid=65534", "--regid=65534", "--clear-groups",
+                             std::string(DROMLEX_BIN_DIR) + "/dromlex", "C:\\BBS\\RUN.LOG"},
+                            "C:\\BBS")
+        .exit_code;
+  };
+  const std::string waits =
+      "hh:mm:ss  ?? NEW.ZIP is still being written; NEW.ZIP and B1      .TIC stay in the inbound directory.";
+  SlowWriter writer(board.host("C:\\IN\\NEW.ZIP"), {"the ", "game"});  // a file of root's
+  EXPECT_EQ(run_as_user(), 0);
+  ASSERT_TRUE(writer.finish());
+  EXPECT_EQ(run_as_user(), 0);  // closed, but changed a moment ago
+  Lines both = mask_times(board.read_lines("C:\\BBS\\RUN.LOG"));
+  EXPECT_EQ(std::count(both.begin(), both.end(), waits), 2);
+  EXPECT_FALSE(board.exists("C:\\FILES\\GAMES\\NEW.ZIP"));
+  age(board.host("C:\\IN\\NEW.ZIP"));
+  EXPECT_EQ(run_as_user(), 0);
+  EXPECT_EQ(board.read_file("C:\\FILES\\GAMES\\NEW.ZIP"), "the game");
+}
 
 // In DELETE mode the placed file (a link or a copy) and its directory are
 // synced before the inbound name goes, as strace sees the run.
