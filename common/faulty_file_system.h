@@ -134,9 +134,10 @@ class FaultyFileSystem : public FileSystemWrapper {
     }
     return FileSystemWrapper::may_be_written(name);
   }
-  void sync_file(std::string_view name) override {
-    check(FileOperation::sync, name);
-    FileSystemWrapper::sync_file(name);
+  // A fault on sync fails the whole batch when it matches one of its names.
+  void sync_files(const std::vector<std::string>& names) override {
+    for (const std::string& name : names) check(FileOperation::sync, name);
+    FileSystemWrapper::sync_files(names);
   }
   void rename(std::string_view from, std::string_view to) override {
     check(FileOperation::rename, from, to);

@@ -54,6 +54,13 @@ inline bool same_entry(const EntryStatus& a, const EntryStatus& b, EntryKind kin
   return a.kind == kind && b.kind == kind && a.identity == b.identity;
 }
 
+// True when `after` is the regular file `before` was, with the same size and
+// modification time: as far as a look can tell, nobody wrote it between.
+inline bool same_content(const EntryStatus& before, const EntryStatus& after) {
+  return same_entry(before, after, EntryKind::file) && before.size == after.size &&
+         before.modified.tv_sec == after.modified.tv_sec && before.modified.tv_nsec == after.modified.tv_nsec;
+}
+
 // One entry of a directory listing.
 struct ListedEntry {
   std::string name;  // upper case
@@ -206,11 +213,13 @@ class FileSystem {
   // writer that closed it first is free at once. False for a name that is
   // no regular file. Never throws.
   virtual bool may_be_written(std::string_view name) = 0;
-  // Puts the regular file `name` and the directory entry that names it on
-  // the disk (the file, then its directory, synced): after a power cut the
-  // name still holds these bytes. Throws DosError as open_for_reading, or
-  // the host's failure to write them out (kDiskFull, kAccessDenied).
-  virtual void sync_file(std::string_view name) = 0;
+  // Puts the regular files `names` and the directory entries that name them
+  // on the disk: after a power cut each name still holds its bytes. Each
+  // file system that holds one is synced whole, once, so a batch costs one
+  // flush, not one per file. Throws DosError as open_for_reading for a
+  // name, or the host's failure to write them out (kDiskFull,
+  // kAccessDenied).
+  virtual void sync_files(const std::vector<std::string>& names) = 0;
 
   // --- Names.
 

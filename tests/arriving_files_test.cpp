@@ -219,8 +219,10 @@ TEST(ArrivingWithoutLease, ARecentChangeWaitsAndAQuietFileIsTaken) {
   EXPECT_EQ(board.read_file("C:\\FILES\\GAMES\\NEW.ZIP"), "the game");
 }
 
-// In DELETE mode the placed file (a link or a copy) and its directory are
-// synced before the inbound name goes, as strace sees the run.
+// In DELETE mode the placed files (links or copies) and their directory
+// entries are put on the disk, one sync of each file system, before the
+// inbound originals go, as strace sees the run; with the areas on another
+// file system, both are synced.
 TEST(PlacedFileSync, IsOnTheDiskBeforeTheOriginalGoes) {
   if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
   TestBoard board;
@@ -228,12 +230,15 @@ TEST(PlacedFileSync, IsOnTheDiskBeforeTheOriginalGoes) {
   Settings settings = basic_settings();
   settings.file_mode = "DELETE";
   board.write_config("C:\\BBS", settings, {{"GAMES", "", "", "C:\\FILES\\GAMES"}});
-  board.write_file("C:\\IN\\NEW.ZIP", "the game");
-  board.write_lines("C:\\IN\\B1.TIC", {"File NEW.ZIP", "Desc A game", "Area GAMES", "Crc 1", "Origin 2:2/0",
-                                       "From 2:2/0", "Path 2:2/0"});
+  for (const char* name : {"ONE", "TWO"}) {  // FileMgr TICs: their names begin with neither T nor A
+    board.write_file(std::string("C:\\IN\\") + name + ".ZIP", "the game");
+    board.write_lines(std::string("C:\\IN\\B") + name + ".TIC",
+                      {std::string("File ") + name + ".ZIP", "Desc A game", "Area GAMES", "Crc 1", "Origin 2:2/0",
+                       "From 2:2/0", "Path 2:2/0"});
+  }
   const std::string trace = board.root() + "/trace";
   TestBoard::Result result = board.run_binary(
-      "/usr/bin/strace", {"-f", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,unlink,unlinkat",
+      "/usr/bin/strace", {"-f", "-y", "-o", trace, "-e", "trace=syncfs,fsync,unlink,unlinkat",
                           std::string(DROMLEX_BIN_DIR) + "/dromlex", "C:\\BBS\\RUN.LOG"},
       "C:\\BBS");
   ASSERT_EQ(result.exit_code, 0) << result.err;
@@ -241,24 +246,24 @@ TEST(PlacedFileSync, IsOnTheDiskBeforeTheOriginalGoes) {
   std::stringstream text;
   text << in.rdbuf();
   const std::vector<std::string> calls = split_lines(text.str(), "\n");
-  const std::string placed = board.host("C:\\FILES\\GAMES\\NEW.ZIP");
-  const std::string area = board.host("C:\\FILES\\GAMES");
-  const std::string original = board.host("C:\\IN\\NEW.ZIP");
   auto first = [&](const std::string& call, const std::string& path) {
     for (std::size_t i = 0; i < calls.size(); ++i) {
       const bool named = calls[i].find("<" + path + ">") != std::string::npos ||
                          calls[i].find("\"" + path + "\"") != std::string::npos;
-      if (named && calls[i].find(" " + call) != std::string::npos) return i;
+      if (named && calls[i].find(" " + call + "(") != std::string::npos) return i;
     }
     return calls.size();
   };
-  const std::size_t file_synced = first("fsync", placed);
-  const std::size_t dir_synced = first("fsync", area);
-  const std::size_t removed = first("unlink", original);
-  ASSERT_LT(removed, calls.size()) << "the inbound NEW.ZIP was not removed";
-  EXPECT_LT(file_synced, removed);
-  EXPECT_LT(dir_synced, removed);
-  EXPECT_LT(file_synced, dir_synced);
+  std::size_t syncs = 0;
+  for (const std::string& call : calls) syncs += call.find(" syncfs(") != std::string::npos;
+  EXPECT_EQ(syncs, 1u) << text.str();  // one for the run, not one per file
+  const std::size_t synced = first("syncfs", board.host("C:\\FILES\\GAMES\\ONE.ZIP"));
+  for (const char* name : {"ONE.ZIP", "TWO.ZIP", "BONE.TIC", "BTWO.TIC"}) {
+    const std::size_t removed = std::min(first("unlink", board.host(std::string("C:\\IN\\") + name)),
+                                         first("unlinkat", board.host(std::string("C:\\IN\\") + name)));
+    ASSERT_LT(removed, calls.size()) << name << " was not removed";
+    EXPECT_LT(synced, removed) << name;
+  }
 }
 
 }  // namespace

@@ -150,7 +150,11 @@ bool DosFileSystem::may_be_written(std::string_view name) {
   }
 }
 
-void DosFileSystem::sync_file(std::string_view name) { sync_host_file(file_to_read(name), directory_of(name)); }
+void DosFileSystem::sync_files(const std::vector<std::string>& names) {
+  std::vector<HostFileToSync> files;
+  for (const std::string& name : names) files.push_back({file_to_read(name), directory_of(name)});
+  sync_host_files(files);
+}
 
 void DosFileSystem::rename(std::string_view from, std::string_view to) {
   Changing changing(lookup_);

@@ -245,9 +245,9 @@ bool HeldFileSystem::may_be_written(std::string_view name) {
   return !held(name) && FileSystemWrapper::may_be_written(name);
 }
 
-void HeldFileSystem::sync_file(std::string_view name) {
-  write_out(name);
-  FileSystemWrapper::sync_file(name);
+void HeldFileSystem::sync_files(const std::vector<std::string>& names) {
+  for (const std::string& name : names) write_out(name);
+  FileSystemWrapper::sync_files(names);
 }
 
 void HeldFileSystem::rename(std::string_view from, std::string_view to) {

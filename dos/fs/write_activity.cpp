@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <set>
 
 #include "common/dos_error.h"
 #include "common/file_system.h"
@@ -52,11 +53,33 @@ void sync_path(const std::string& path, int flags) {
   if (failure != 0 && !(failure == EINVAL && (flags & O_DIRECTORY))) throw DosError(describe_errno(failure));
 }
 
+// Syncs the whole file system of `path` (a flush of its journal holds
+// every file and directory entry written before); false when it cannot.
+bool sync_file_system_of(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) throw DosError(describe_errno(errno));
+  const bool synced = syncfs(fd) == 0;
+  const int failure = errno;
+  ::close(fd);
+  if (!synced && failure != ENOSYS && failure != EINVAL) throw DosError(describe_errno(failure));
+  return synced;
+}
+
 }  // namespace
 
-void sync_host_file(const std::string& path, const std::string& dir) {
-  sync_path(path, O_NOFOLLOW);
-  sync_path(dir, O_DIRECTORY);
+void sync_host_files(const std::vector<HostFileToSync>& files) {
+  std::set<dev_t> synced;
+  for (const HostFileToSync& file : files) {
+    struct stat st{};
+    if (::stat(file.path.c_str(), &st) != 0) throw DosError(describe_errno(errno));
+    if (synced.count(st.st_dev)) continue;
+    if (sync_file_system_of(file.path)) {
+      synced.insert(st.st_dev);
+      continue;
+    }
+    sync_path(file.path, O_NOFOLLOW);
+    sync_path(file.dir, O_DIRECTORY);
+  }
 }
 
 }  // namespace dromlex

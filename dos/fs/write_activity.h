@@ -10,6 +10,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace dromlex {
 
@@ -33,8 +34,15 @@ bool changed_recently(const std::timespec& modified, std::time_t now, int second
 // kRecentChangeSeconds. False when the file cannot be opened.
 bool host_file_may_be_written(const std::string& path);
 
-// Syncs the host file `path`, then its directory `dir`. Throws DosError
-// with the host's failure.
-void sync_host_file(const std::string& path, const std::string& dir);
+// A host file to put on the disk, and the directory that names it.
+struct HostFileToSync {
+  std::string path;
+  std::string dir;
+};
+
+// Syncs the file systems that hold `files`, each once (syncfs); where a
+// file system cannot be synced so, each of its files and then its
+// directory. Throws DosError with the host's failure.
+void sync_host_files(const std::vector<HostFileToSync>& files);
 
 }  // namespace dromlex

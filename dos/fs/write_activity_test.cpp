@@ -108,9 +108,9 @@ TEST(WriteActivity, SyncNeedsTheFile) {
   TempDir dir;
   dir.write("FILE.ZIP", "x");
   DosFileSystem fs("C=" + dir.path());
-  fs.sync_file("C:\\FILE.ZIP");
-  EXPECT_EQ(failure_of([&] { fs.sync_file("C:\\NONE.ZIP"); }), kFileNotFound);
-  EXPECT_EQ(failure_of([&] { fs.sync_file("C:\\NO\\FILE.ZIP"); }), kPathNotFound);
+  fs.sync_files({"C:\\FILE.ZIP", "C:\\FILE.ZIP"});
+  EXPECT_EQ(failure_of([&] { fs.sync_files({"C:\\FILE.ZIP", "C:\\NONE.ZIP"}); }), kFileNotFound);
+  EXPECT_EQ(failure_of([&] { fs.sync_files({"C:\\NO\\FILE.ZIP"}); }), kPathNotFound);
 }
 
 }  // namespace

@@ -14,8 +14,13 @@ namespace dromlex {
 void remember_announced_file(Run& run);
 
 // True when inbound_path + "\" + file_name is still the file that
-// remember_announced_file saw (the same file, of the same size and
-// modification time) and no other process may be writing it now.
+// remember_announced_file saw: the same file, of the same size and
+// modification time.
 bool announced_file_unchanged(Run& run);
+
+// announced_file_unchanged, and no other process may be writing the file
+// now (a lease probe: see FileSystem::may_be_written). What is placed and
+// imported is published only when this holds after the import.
+bool announced_file_settled(Run& run);
 
 }  // namespace dromlex

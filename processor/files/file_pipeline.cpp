@@ -58,7 +58,7 @@ Next place_and_register(Run& run) {
     // Not registered: file and TIC stay for the next run, nothing replaced.
     if (!import_into_file_base(run, area)) return Next::tic;
     // A file that changed while it was imported replaces nothing.
-    if (!announced_file_unchanged(run)) {
+    if (!announced_file_settled(run)) {
       take_back_placed_file(run, area, true);
       return Next::tic;
     }

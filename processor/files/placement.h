@@ -34,12 +34,21 @@ bool place_file(Run& run, const AreaEntry& area);
 // changed since its size was taken (or another process may be writing it
 // now), what was placed is taken back (take_back_placed_file, with
 // `imported`): nothing is deleted, and the next run places it whole.
-// Otherwise, in DELETE mode, the placed file and its directory entry in
-// area.area_dir are synced to the disk and then file_name and tic_name are
-// deleted from the inbound directory; a placed file that cannot be synced
-// leaves both there, which an always "??" entry says. Nothing else in COPY
-// mode. The inbound directory is current afterwards. Throws DosError when
-// a deletion fails (a run-level failure).
+// Otherwise, in DELETE mode, file_name and tic_name wait in
+// run.placed_originals for remove_placed_originals. Nothing else in COPY
+// mode. The inbound directory is current afterwards.
 void finish_placed_tic(Run& run, const AreaEntry& area, bool imported);
+
+// DELETE mode, at the end of the TIC loop (however it ends): the files
+// placed in this run and their directory entries are put on the disk in
+// one sync of each file system, and only then are their inbound originals
+// and TICs deleted; so after a power cut no placed file lacks its bytes
+// while its original is gone, and a run of thousands of TICs pays for one
+// flush, not one per file. An original that changed since its check stays
+// with its TIC (an always "??" entry says so); a sync that fails leaves
+// them all, for the next run, which an always entry says. The inbound
+// directory is current afterwards. Throws DosError when a deletion fails
+// (a run-level failure).
+void remove_placed_originals(Run& run);
 
 }  // namespace dromlex

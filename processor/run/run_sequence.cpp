@@ -15,6 +15,7 @@
 #include "processor/run/links_loading.h"
 #include "processor/run/sender_check.h"
 #include "processor/files/file_pipeline.h"
+#include "processor/files/placement.h"
 #include "processor/core/screen_layout.h"
 #include "processor/run/startup_screens.h"
 #include "processor/run/tic_list.h"
@@ -94,14 +95,21 @@ LoopEnd run_tic_loop(Run& run) {
         rebuild_tic_list(run);
         continue;
       }
+      remove_placed_originals(run);
       return loop_end_for(next);
     }
+    remove_placed_originals(run);
     run_external_utilities(run);
     return LoopEnd::exhausted;
   } catch (const DosError& failure) {
     // A run-level failure: the run ends early, and says why on its screen
-    // (which a run without a terminal writes to standard error).
+    // (which a run without a terminal writes to standard error). What was
+    // placed still lets its originals go; failing that, the next run does.
     show_failure_description(run.screen, failure.what());
+    try {
+      remove_placed_originals(run);
+    } catch (const DosError&) {
+    }
     return LoopEnd::failed;
   }
 }

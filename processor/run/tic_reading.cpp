@@ -11,13 +11,6 @@ namespace dromlex {
 
 namespace {
 
-// Whether `after` is the file `before` was, with the same content as far
-// as its size and modification time tell.
-bool same_content(const EntryStatus& before, const EntryStatus& after) {
-  return same_entry(before, after, EntryKind::file) && before.size == after.size &&
-         before.modified.tv_sec == after.modified.tv_sec && before.modified.tv_nsec == after.modified.tv_nsec;
-}
-
 bool still_being_written(Run& run, const std::string& tic_name, const EntryStatus& before) {
   return run.fs.may_be_written(tic_name) || !same_content(before, run.fs.status(tic_name));
 }
@@ -55,7 +48,8 @@ bool take_tic(Run& run, const std::string& tic_name) {
   const EntryStatus before = run.fs.status(tic_name);
   if (before.kind == EntryKind::missing) return false;
   if (before.kind == EntryKind::directory) return leave_directory_alone(run, tic_name);
-  if (run.fs.may_be_written(tic_name)) return keep_for_next_run(run, tic_name);
+  // Whether a writer has it is asked once it is read: one still writing
+  // has it open then, or has changed it.
   std::optional<ParsedTic> parsed;
   try {
     parsed = read_tic_text(tic_name, TextReader::open(run.fs, tic_name, kTicReadLimit));
