@@ -11,8 +11,9 @@ namespace dromlex {
 
 // Copies the regular file `from` to `to`, which lies in the directory
 // `to_dir`, keeping its permission bits and times. The bytes move inside the
-// kernel (copy_file_range) where it can, else through a buffer. Throws
-// DosError with the host failure; nothing is left behind then.
+// kernel (copy_file_range) where it can, else through a buffer, and are on
+// the disk before the copy takes the name `to` (ReplacementFile::commit).
+// Throws DosError with the host failure; nothing is left behind then.
 void copy_host_file(const std::string& from, const std::string& to_dir, const std::string& to);
 
 // Gives the regular file `from` the second name `to` in `to_dir` (a hard
