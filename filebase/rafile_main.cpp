@@ -62,10 +62,12 @@ int main(int argc, char** argv) {
     dromlex::InProcessCall call{args, *fs, {}, {}, {}};
     dromlex::OpenFileBase open;
     int status = dromlex::run_rafile(call, open);
-    // A listing (or the usage) that could not be written is a failure.
+    // A listing (or the usage) that could not be written is a failure of
+    // the disk it was to go to.
     const int written = dromlex::write_standard_output("rafile", call.output);
     write_all(stderr, call.error_output);
-    return status != dromlex::kRafileOk ? status : written;
+    if (status != dromlex::kRafileOk) return status;
+    return written == 0 ? dromlex::kRafileOk : dromlex::kRafileIoFailure;
   } catch (const dromlex::DosError& error) {
     write_all(stderr, std::string("rafile: ") + error.what() + "\n");
     return dromlex::kRafileBadInput;
