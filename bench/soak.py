@@ -35,9 +35,12 @@ import tempfile
 import time
 import zipfile
 
+# The board's programs get the system's program directories and nothing a
+# shell of the machine's user added: a program of that name found first
+# elsewhere (an installed rafile, say) would be timed instead of this build's.
+SYSTEM_PATH = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "demo"))
-from lzh_stored import lzh_archive  # noqa: E402  the sample board's LZH writer
 EICAR = b"X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*"
 SIGNATURE = b"44d88612fea8a8f36de82e1278abb02f:68:Eicar-Test-Signature\n"
 AREAS = [("GAMES", "1"), ("UTILS", "2"), ("TEXTS", "3")]
@@ -86,13 +89,15 @@ def archives(workdir):
     diz = ("FILE_ID.DIZ", DIZ_TEXT.encode("ascii") + b"\r\n")
     body = ("PAYLOAD.BIN", PAYLOAD)
     arj = ["a", "-y", "-+"]
+    lha = ["a"]  # jlha (Debian's jlha-utils)
     return {
         "zip_diz": zip_archive([diz, body]), "zip": zip_archive([body]),
         "arj_diz": tool_archive("arj", arj, [diz, body], workdir, "X.ARJ"),
         "arj": tool_archive("arj", arj, [body], workdir, "X.ARJ"),
-        "lzh_diz": lzh_archive([diz, body]), "lzh": lzh_archive([body]),
+        "lzh_diz": tool_archive("jlha", lha, [diz, body], workdir, "X.LZH"),
+        "lzh": tool_archive("jlha", lha, [body], workdir, "X.LZH"),
         "eicar_zip": zip_archive([("EICAR.COM", EICAR)]),
-        "eicar_lzh": lzh_archive([diz, ("EICAR.COM", EICAR)]),
+        "eicar_lzh": tool_archive("jlha", lha, [diz, ("EICAR.COM", EICAR)], workdir, "X.LZH"),
         "nodediff": tool_archive("arc", ["a"], [("NODEDIFF.TXT", b";A nodelist difference\r\n")],
                                  workdir, "X.ARC"),
     }
@@ -379,7 +384,7 @@ def main():
     bin_dir = os.path.abspath(args.bin)
 
     root = tempfile.mkdtemp(prefix="dromlex-soak-", dir=args.workdir)
-    env = dict(os.environ, DOS_DRIVES="C=" + root, TERM="dumb",
+    env = dict(os.environ, DOS_DRIVES="C=" + root, PATH=SYSTEM_PATH, TERM="dumb",
                ASAN_OPTIONS="detect_leaks=1:abort_on_error=1",
                UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1")
     tics = make_tics(args.tics, archives(root))

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "common/dos_error.h"
-#include "common/file_system.h"
+#include "common/file_system_wrapper.h"
 #include "common/text_case.h"
 
 namespace dromlex {
@@ -64,13 +64,13 @@ struct Fault {
   Fault& kills() { return kill = true, *this; }
 };
 
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public FileSystemWrapper {
  public:
-  explicit FaultyFileSystem(FileSystem& real) : real_(real) {}
+  explicit FaultyFileSystem(FileSystem& real) : FileSystemWrapper(real) {}
 
   void fail(Fault fault) {
-    if (!is_bare_name(fault.name) && !fault.name.empty()) fault.name = real_.absolute(fault.name);
-    if (!fault.directory.empty()) fault.directory = real_.absolute(fault.directory);
+    if (!is_bare_name(fault.name) && !fault.name.empty()) fault.name = absolute(fault.name);
+    if (!fault.directory.empty()) fault.directory = absolute(fault.directory);
     faults_.push_back(std::move(fault));
   }
   void clear() { faults_.clear(); }
@@ -79,103 +79,87 @@ class FaultyFileSystem : public FileSystem {
   // How many operations have been asked for so far, failed or not.
   int operations() const { return operations_; }
 
-  char current_drive() const override { return real_.current_drive(); }
-  void set_current_drive(char drive) override { real_.set_current_drive(drive); }
-  std::string current_directory() const override { return real_.current_directory(); }
   void change_directory(std::string_view dos_path) override {
     check(FileOperation::change_directory, dos_path);
-    real_.change_directory(dos_path);
+    FileSystemWrapper::change_directory(dos_path);
   }
-  std::string absolute(std::string_view dos_path) const override { return real_.absolute(dos_path); }
 
-  // status never throws: a fault on it makes the entry look missing.
+  // status and kind never throw: a fault on them makes the entry look missing.
   EntryStatus status(std::string_view name) override {
-    try {
-      check(FileOperation::status, name);
-    } catch (const DosError&) {
-      return {};
-    }
-    return real_.status(name);
+    return passes(FileOperation::status, name) ? FileSystemWrapper::status(name) : EntryStatus{};
+  }
+  EntryKind kind(std::string_view name) override {
+    return passes(FileOperation::status, name) ? FileSystemWrapper::kind(name) : EntryKind::missing;
   }
   std::vector<ListedEntry> list(std::string_view dos_pattern) override {
     check(FileOperation::list, dos_pattern);
-    return real_.list(dos_pattern);
+    return FileSystemWrapper::list(dos_pattern);
   }
 
   std::unique_ptr<FileReader> open_for_reading(std::string_view name) override {
     check(FileOperation::open_for_reading, name);
-    return real_.open_for_reading(name);
+    return FileSystemWrapper::open_for_reading(name);
   }
   std::unique_ptr<FileWriter> open_for_writing(std::string_view name) override {
     check(FileOperation::open_for_writing, name);
-    return watched(real_.open_for_writing(name), name);
+    return watched(FileSystemWrapper::open_for_writing(name), name);
   }
   std::unique_ptr<FileWriter> open_for_appending(std::string_view name) override {
     check(FileOperation::open_for_appending, name);
-    return watched(real_.open_for_appending(name), name);
+    return watched(FileSystemWrapper::open_for_appending(name), name);
   }
   std::unique_ptr<FileWriter> open_for_replacing(std::string_view name,
                                                  const EntryStatus* keep = nullptr) override {
     check(FileOperation::open_for_replacing, name);
-    return watched(real_.open_for_replacing(name, keep), name);
+    return watched(FileSystemWrapper::open_for_replacing(name, keep), name);
   }
 
   // A copy fails through its own faults and through those on writing `to`.
   void copy_file(std::string_view from, std::string_view to) override {
     check(FileOperation::copy, from, to);
     check(FileOperation::write, to);
-    real_.copy_file(from, to);
+    FileSystemWrapper::copy_file(from, to);
   }
   // A fault on linking makes the host refuse the link.
   bool link_file(std::string_view from, std::string_view to) override {
-    try {
-      check(FileOperation::link, from, to);
-    } catch (const DosError&) {
-      return false;
-    }
-    return real_.link_file(from, to);
+    return passes(FileOperation::link, from, to) && FileSystemWrapper::link_file(from, to);
   }
   void rename(std::string_view from, std::string_view to) override {
     check(FileOperation::rename, from, to);
-    real_.rename(from, to);
+    FileSystemWrapper::rename(from, to);
   }
   void replace(std::string_view from, std::string_view to) override {
     check(FileOperation::replace, from, to);
-    real_.replace(from, to);
+    FileSystemWrapper::replace(from, to);
   }
   void delete_file(std::string_view name) override {
     check(FileOperation::delete_file, name);
-    real_.delete_file(name);
+    FileSystemWrapper::delete_file(name);
   }
   void make_directory(std::string_view name) override {
     check(FileOperation::make_directory, name);
-    real_.make_directory(name);
+    FileSystemWrapper::make_directory(name);
   }
   void remove_directory(std::string_view name) override {
     check(FileOperation::remove_directory, name);
-    real_.remove_directory(name);
+    FileSystemWrapper::remove_directory(name);
   }
-  void remove_hidden_entries(std::string_view dos_dir) override { real_.remove_hidden_entries(dos_dir); }
 
-  std::string host_current_directory() const override { return real_.host_current_directory(); }
   std::string host_directory_path(std::string_view dos_dir) override {
     check(FileOperation::host_path, dos_dir);
-    return real_.host_directory_path(dos_dir);
-  }
-  std::optional<std::string> dos_path_of_host(const std::string& host_path) const override {
-    return real_.dos_path_of_host(host_path);
+    return FileSystemWrapper::host_directory_path(dos_dir);
   }
   std::string database_host_path(std::string_view name) override {
     check(FileOperation::database, name);
-    return real_.database_host_path(name);
+    return FileSystemWrapper::database_host_path(name);
   }
   std::string path_to_read(std::string_view name) override {
     check(FileOperation::host_path, name);
-    return real_.path_to_read(name);
+    return FileSystemWrapper::path_to_read(name);
   }
   std::string path_to_write(std::string_view name) override {
     check(FileOperation::host_path, name);
-    return real_.path_to_write(name);
+    return FileSystemWrapper::path_to_write(name);
   }
 
  private:
@@ -210,7 +194,7 @@ class FaultyFileSystem : public FileSystem {
 
   std::string absolute_or_given(std::string_view name) const {
     try {
-      return real_.absolute(name);
+      return absolute(name);
     } catch (const DosError&) {
       return std::string(name);
     }
@@ -229,6 +213,16 @@ class FaultyFileSystem : public FileSystem {
     if (!is_bare_name(fault.name)) return path == to_upper_ascii(fault.name);
     std::size_t slash = path.find_last_of(":\\/");
     return path.substr(slash == std::string::npos ? 0 : slash + 1) == to_upper_ascii(fault.name);
+  }
+
+  // False where check would throw.
+  bool passes(FileOperation operation, std::string_view name, std::string_view other = {}) {
+    try {
+      check(operation, name, other);
+      return true;
+    } catch (const DosError&) {
+      return false;
+    }
   }
 
   // Throws the failure of the first fault whose turn it is.
@@ -250,7 +244,6 @@ class FaultyFileSystem : public FileSystem {
     }
   }
 
-  FileSystem& real_;
   std::vector<Fault> faults_;
   int failed_ = 0;
   int operations_ = 0;

@@ -109,6 +109,12 @@ class FileSystem {
   // "C:\BBS": the current drive and its current directory, upper case, no
   // trailing backslash but for a root ("C:\").
   virtual std::string current_directory() const = 0;
+  // Whether `drive` (either case) is a drive.
+  virtual bool has_drive(char drive) const = 0;
+  // "D:\FILES": the current directory of `drive` (either case), in the form
+  // current_directory() gives for the current drive. Throws
+  // DosError(kInvalidDrive).
+  virtual std::string current_directory_on(char drive) const = 0;
   // Makes the directory `dos_path` current on its drive; the current drive
   // does not change. Throws DosError(kPathNotFound).
   virtual void change_directory(std::string_view dos_path) = 0;
@@ -124,6 +130,10 @@ class FileSystem {
   // one), a directory (a link to one counts), or missing (also when its
   // directory or drive does not exist). Never throws.
   virtual EntryStatus status(std::string_view name) = 0;
+  // What status(name).kind would say, without what else a status costs
+  // (its size and times): where the kind of an entry is known, no host call
+  // at all. Never throws.
+  virtual EntryKind kind(std::string_view name) { return status(name).kind; }
   // The regular files and directories of a directory whose valid DOS names
   // match the pattern, sorted by name: `dos_pattern` is a directory and a
   // pattern ("C:\FD\IN\*.TIC"; "*" and "?" as DOS reads them; "." and ".."
@@ -132,8 +142,18 @@ class FileSystem {
   // kInvalidDrive.
   virtual std::vector<ListedEntry> list(std::string_view dos_pattern) = 0;
 
-  bool is_file(std::string_view name) { return status(name).kind == EntryKind::file; }
-  bool is_directory(std::string_view name) { return status(name).kind == EntryKind::directory; }
+  bool is_file(std::string_view name) { return kind(name) == EntryKind::file; }
+  bool is_directory(std::string_view name) { return kind(name) == EntryKind::directory; }
+
+  // --- The disks.
+
+  // Free bytes on the disk that holds the directory `dos_dir`. Throws
+  // DosError(kPathNotFound) when there is no such directory.
+  virtual std::uint64_t free_bytes(std::string_view dos_dir) = 0;
+  // A number that tells the disk of `drive` from others and stays the same
+  // from run to run: DIR's volume serial number. Throws
+  // DosError(kInvalidDrive).
+  virtual std::uint32_t volume_serial(char drive) const = 0;
 
   // --- Contents.
 
@@ -209,6 +229,13 @@ class FileSystem {
   virtual void remove_hidden_entries(std::string_view dos_dir) = 0;
 
   // --- Where the host itself must be given a path.
+
+  // Puts on the disk whatever was written through this seam and is not
+  // there yet (files of one step kept in memory), as it must be before a
+  // host program starts: the program sees the disk as DOS would have left
+  // it. A file the disk refuses stays where it is, as DOS would not have had
+  // it either. Nothing to do for a seam that writes everything at once.
+  virtual void flush_for_host_program() {}
 
   // Host path of the current directory: the working directory of an
   // outside program.

@@ -35,6 +35,11 @@ class MemoryFileSystem : public FileSystem {
     if (to_upper_ascii(std::string(1, drive)) != "C") throw DosError(kInvalidDrive);
   }
   std::string current_directory() const override { return "C:\\"; }
+  bool has_drive(char drive) const override { return drive == 'C' || drive == 'c'; }
+  std::string current_directory_on(char drive) const override {
+    if (!has_drive(drive)) throw DosError(kInvalidDrive);
+    return current_directory();
+  }
   void change_directory(std::string_view dos_path) override {
     if (dos_path != "\\" && dos_path != "C:\\" && dos_path != ".") throw DosError(kPathNotFound);
   }
@@ -54,6 +59,9 @@ class MemoryFileSystem : public FileSystem {
     for (const auto& [name, file] : files_) entries.push_back({name, false, file.bytes.size(), 0});
     return entries;
   }
+
+  std::uint64_t free_bytes(std::string_view) override { return 0; }
+  std::uint32_t volume_serial(char) const override { return 0; }
 
   std::unique_ptr<FileReader> open_for_reading(std::string_view name) override {
     std::optional<std::string> bytes = contents(name);

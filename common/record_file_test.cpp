@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir_file_system.h"
 
 namespace dromlex {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/memory_file_system.h"
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir_file_system.h"
 #include "common/text_testing.h"
 
 namespace dromlex {

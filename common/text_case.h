@@ -12,4 +12,8 @@ std::string to_upper_ascii(std::string_view text);
 // `text` with the letters A to Z replaced by a to z; every other byte stays.
 std::string to_lower_ascii(std::string_view text);
 
+// True when `a` and `b` are equal once both are upper-cased as
+// to_upper_ascii does, without making either.
+bool equal_without_case(std::string_view a, std::string_view b);
+
 }  // namespace dromlex

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir_file_system.h"
 #include "common/text_reader.h"
 #include "config_tool/area_testing.h"
 

@@ -8,7 +8,7 @@
 
 #include "common/keyboard.h"
 #include "tests/kit/screen_testing.h"
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir_file_system.h"
 #include "dos/fs/dos_file_system.h"
 
 namespace dromlex {

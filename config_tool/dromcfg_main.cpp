@@ -34,13 +34,14 @@
 namespace {
 
 constexpr int kExitFailure = 1;
-constexpr int kExitCannotStart = 2;
+constexpr int kExitCannotStart = 2;  // a usage error among the reasons
 
 // The screens leave row 25 free: an 80x24 terminal shows them whole.
 constexpr int kRowsNeeded = 24;
 
 constexpr const char* kUsage =
     "Usage: dromcfg\n"
+    "       dromcfg -h | --help | --version\n"
     "\n"
     "The configuration utility of dromlex: a full-screen editor of DROMLEX.CFG\n"
     "in the current directory (settings and file areas) with a DOS shell.\n"
@@ -51,7 +52,11 @@ constexpr const char* kUsage =
     "\n"
     "Environment: DOS_DRIVES maps drive letters to host directories\n"
     "(C=/srv/bbs;D=/srv/files); COMSPEC names the program that the DOS shell\n"
-    "starts (unset: the built-in DOS command interpreter).\n";
+    "starts (unset: the built-in DOS command interpreter).\n"
+    "Exit status: 0 after F4, 1 when the keyboard input ended or a file could\n"
+    "not be written, 2 when it cannot start (a usage error, no terminal, too\n"
+    "small a terminal, a directory on no drive). The manual: man dromcfg;\n"
+    "DROMLEX.DOC.\n";
 
 int cannot_start(const std::string& why) {
   std::cerr << "dromcfg: " << why << "\n";
@@ -64,11 +69,9 @@ int main(int argc, char** argv) {
   using namespace dromlex;
   switch (info_request(argc, argv)) {
     case InfoRequest::help:
-      std::cout << kUsage;
-      return 0;
+      return write_standard_output("dromcfg", kUsage);
     case InfoRequest::version:
-      std::cout << version_text("dromcfg");
-      return 0;
+      return write_standard_output("dromcfg", version_text("dromcfg"));
     case InfoRequest::none:
       break;
   }
@@ -80,9 +83,11 @@ int main(int argc, char** argv) {
     return cannot_start(problem + "; dromcfg needs at least 80x24");
   }
   DirectoryIndex index;
+  const char* drives = std::getenv("DOS_DRIVES");
   std::optional<DosFileSystem> fs;
   try {
-    fs.emplace(DosFileSystem::from_environment(&index));
+    fs.emplace(drives ? drives : "", &index);
+    fs->start_in(host_working_directory());
   } catch (const DosError& failure) {
     return cannot_start(failure.what());
   }
@@ -103,7 +108,9 @@ int main(int argc, char** argv) {
     Terminal terminal(screen, STDIN_FILENO, STDOUT_FILENO,
                       TerminalUse{kRowsNeeded, EndingSignals::end_through_the_program});
     TerminalConsole console(screen, &terminal, true);
-    CommandInterpreter shell(*fs, console, program_directory());
+    CommandInterpreter shell(*fs, console,
+                             ShellSettings::of(program_directory(), std::getenv("PATH"),
+                                               std::getenv("DOS_VERSION"), std::getenv("TMPDIR")));
     Tool tool(*fs, shell, screen, terminal);
     tool.start_dir = fs->current_directory();
     tool.comspec = comspec ? comspec : "";

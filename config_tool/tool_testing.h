@@ -16,7 +16,7 @@
 
 #include "common/board_lock.h"
 #include "common/dos_error.h"
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir_file_system.h"
 #include "config_tool/tool.h"
 #include "tests/kit/recording_renderer.h"
 #include "tests/kit/screen_testing.h"

@@ -7,7 +7,6 @@
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
-#include "dos/fs/path_argument.h"
 #include "filebase/files_bbs_listing.h"
 #include "filebase/import_list.h"
 
@@ -22,14 +21,36 @@ constexpr const char* kUsage =
     "       rafile kill NAME AREA              remove NAME (wildcards allowed) from\r\n"
     "                                          area AREA and from disk\r\n"
     "       rafile list [AREA]                 print the file base as FILES.BBS\r\n"
-    "       rafile --help | --version\r\n"
-    "The file base is FILEBASE.DB in the current directory.\r\n";
+    "       rafile -h | --help | --version\r\n"
+    "The file base is FILEBASE.DB in the current directory.\r\n"
+    "Exit status: 0 done, 1 bad input (nothing changed), 2 a usage error,\r\n"
+    "3 the file base cannot be used (locked, damaged, not writable).\r\n";
 
 // Bad input: the message is shown and nothing changes.
 class BadInput : public std::runtime_error {
  public:
   explicit BadInput(const std::string& message) : std::runtime_error(message) {}
 };
+
+// A command line of the wrong shape: the message is shown and nothing
+// changes.
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A file that is there could not be read or written.
+class IoFailure : public std::runtime_error {
+ public:
+  explicit IoFailure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// True for the failures that say a named file or directory is not there:
+// bad input, not the disk's refusal.
+bool names_nothing(const DosError& failure) {
+  std::string_view what = failure.what();
+  return what == kFileNotFound || what == kPathNotFound || what == kInvalidDrive;
+}
 
 // Reached only through run_rafile, which catches every error it throws.
 class Rafile {
@@ -61,7 +82,7 @@ class Rafile {
 };
 
 int Rafile::run() {
-  if (args().size() < 2) throw BadInput("no command given (rafile --help shows the commands)");
+  if (args().size() < 2) throw UsageError("no command given (rafile --help shows the commands)");
   std::string command = to_upper_ascii(args()[1]);
   if (rafile_asks_for_usage(command)) {
     call_.output += kUsage;
@@ -70,7 +91,7 @@ int Rafile::run() {
   if (command == "IMPORT") return import();
   if (command == "KILL") return kill();
   if (command == "LIST") return list();
-  throw BadInput("unknown command " + args()[1] + " (rafile --help shows the commands)");
+  throw UsageError("unknown command " + args()[1] + " (rafile --help shows the commands)");
 }
 
 int Rafile::parse_area(const std::string& text) const {
@@ -90,7 +111,7 @@ std::string Rafile::uploader_option() const {
   for (std::size_t i = 4; i < args().size(); ++i) option += (i > 4 ? " " : "") + args()[i];
   if (option.empty()) return option;
   if (option.size() < 2 || option[0] != '/' || (option[1] != 'U' && option[1] != 'u')) {
-    throw BadInput("unknown option " + option + " (only /UNAME is known)");
+    throw UsageError("unknown option " + option + " (only /UNAME is known)");
   }
   return option.substr(2);
 }
@@ -117,7 +138,9 @@ std::vector<FileEntry> Rafile::entries_beside(const std::string& list_name, int 
     contents = call_.fs.open_for_reading(list_name)->read_rest();
     dos_dir = dos_directory_of(call_.fs.absolute(list_name));
   } catch (const DosError& error) {
-    throw BadInput("cannot read the import list " + list_name + ": " + error.what());
+    std::string why = "cannot read the import list " + list_name + ": " + error.what();
+    if (names_nothing(error)) throw BadInput(why);
+    throw IoFailure(why);
   }
   std::vector<FileEntry> entries;
   for (ImportLine& line : parse_import_list(contents)) {
@@ -134,7 +157,7 @@ std::vector<FileEntry> Rafile::entries_beside(const std::string& list_name, int 
 
 int Rafile::import() {
   if (args().size() < 4)
-    throw BadInput("import needs an area and a list: rafile import AREA LIST [/UNAME]");
+    throw UsageError("import needs an area and a list: rafile import AREA LIST [/UNAME]");
   int area = parse_area(args()[2]);
   std::string uploader = uploader_option();
   std::vector<FileEntry> entries = entries_beside(args()[3], area, uploader);
@@ -189,7 +212,7 @@ bool Rafile::delete_from_disk(const FileEntry& entry) {
 
 int Rafile::kill() {
   if (args().size() != 4)
-    throw BadInput("kill needs a file name and an area: rafile kill NAME AREA");
+    throw UsageError("kill needs a file name and an area: rafile kill NAME AREA");
   const std::string& pattern = args()[2];
   check_kill_name(pattern);
   int area = parse_area(args()[3]);
@@ -217,7 +240,7 @@ int Rafile::kill() {
       say(entry.name + " removed from area " + std::to_string(area) + ".");
     } else {
       kept.push_back(entry);
-      status = kRafileBadInput;
+      status = kRafileIoFailure;
     }
   }
   if (!kept.empty()) {
@@ -229,7 +252,7 @@ int Rafile::kill() {
 }
 
 int Rafile::list() {
-  if (args().size() > 3) throw BadInput("list takes at most an area: rafile list [AREA]");
+  if (args().size() > 3) throw UsageError("list takes at most an area: rafile list [AREA]");
   std::optional<int> only;
   if (args().size() == 3) only = parse_area(args()[2]);
 
@@ -255,7 +278,16 @@ int run_rafile(InProcessCall& call, OpenFileBase& open, const RafileOptions& opt
   } catch (const FileBaseError& error) {
     call.error_output += std::string("rafile: ") + error.what() + "\r\n";
     return kRafileFileBaseFailed;
-  } catch (const std::runtime_error& error) {  // BadInput, ImportListError, DosError
+  } catch (const UsageError& error) {
+    call.error_output += std::string("rafile: ") + error.what() + "\r\n";
+    return kRafileUsage;
+  } catch (const IoFailure& error) {
+    call.error_output += std::string("rafile: ") + error.what() + "\r\n";
+    return kRafileIoFailure;
+  } catch (const DosError& error) {
+    call.error_output += std::string("rafile: ") + error.what() + "\r\n";
+    return names_nothing(error) ? kRafileBadInput : kRafileIoFailure;
+  } catch (const std::runtime_error& error) {  // BadInput, ImportListError
     call.error_output += std::string("rafile: ") + error.what() + "\r\n";
     return kRafileBadInput;
   }

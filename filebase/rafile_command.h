@@ -15,12 +15,14 @@
 //                                      through this run's drives)
 //   rafile list [AREA]                 prints the file base (one area or all)
 //                                      in the FILES.BBS layout
-//   rafile --help                      prints the usage
+//   rafile --help (-h, /?)             prints the usage
 //
-// Exit codes: 0 done; 1 bad input (unknown command, bad area number, missing
-// list or file, unknown area, no matching file, a file that cannot be
-// deleted); 2 the file base cannot be used (locked by another program past
-// the wait, damaged, not writable). Bad input changes nothing.
+// Exit codes: 0 done; 1 bad input (bad area number, missing list or file,
+// unknown area, no matching file, a file that cannot be deleted); 2 a usage
+// error (no or an unknown command, a missing or surplus argument, an
+// unknown option), as for every program of the board; 3 the file base
+// cannot be used (locked by another program past the wait, damaged, not
+// writable). Bad input and usage errors change nothing.
 
 #include <string_view>
 
@@ -32,7 +34,11 @@ namespace dromlex {
 
 inline constexpr int kRafileOk = 0;
 inline constexpr int kRafileBadInput = 1;
-inline constexpr int kRafileFileBaseFailed = 2;
+inline constexpr int kRafileUsage = 2;
+inline constexpr int kRafileFileBaseFailed = 3;
+// A file could not be read, written or deleted (access denied, a full disk,
+// a read error): the input was right, the disk refused.
+inline constexpr int kRafileIoFailure = 4;
 
 struct RafileOptions {
   // How long a lock held by another writer is waited for.

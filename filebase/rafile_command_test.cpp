@@ -175,7 +175,7 @@ TEST_F(RafileCommandTest, AFileThatCannotBeDeletedKeepsItsEntry) {
   FaultyFileSystem refusing(board_.fs());
   refusing.fail(Fault().of(FileOperation::delete_file).named("NODELIST.130").with(kAccessDenied));
   RafileResult result = board_.run_on(refusing, "rafile kill NODELIST.* 12");
-  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(result.status, kRafileIoFailure);
   EXPECT_EQ(result.output, "NODELIST.123 removed from area 12.\r\n");
   EXPECT_NE(result.error_output.find("NODELIST.130: Access denied; its entry stays in the file base"),
             std::string::npos)
@@ -195,13 +195,14 @@ TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
   struct BadCase {
     const char* line;
     const char* message;
+    int status = kRafileBadInput;
   };
   const std::vector<BadCase> cases = {
-      {"rafile", "rafile: no command given (rafile --help shows the commands)\r\n"},
+      {"rafile", "rafile: no command given (rafile --help shows the commands)\r\n", kRafileUsage},
       {"rafile move GAME.ZIP 12",
-       "rafile: unknown command move (rafile --help shows the commands)\r\n"},
+       "rafile: unknown command move (rafile --help shows the commands)\r\n", kRafileUsage},
       {"rafile import",
-       "rafile: import needs an area and a list: rafile import AREA LIST [/UNAME]\r\n"},
+       "rafile: import needs an area and a list: rafile import AREA LIST [/UNAME]\r\n", kRafileUsage},
       {"rafile import 1x C:\\FILES\\GAMES\\WRK.BBS",
        "rafile: the area must be a number from 1 to 65535, not 1x\r\n"},
       {"rafile import 0 C:\\FILES\\GAMES\\WRK.BBS",
@@ -223,9 +224,9 @@ TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
       {"rafile import 12 C:\\FILES\\GAMES\\EMPTY.BBS",
        "rafile: the import list C:\\FILES\\GAMES\\EMPTY.BBS holds no files\r\n"},
       {"rafile import 12 C:\\FILES\\GAMES\\HALFGOOD.BBS /XJohn",
-       "rafile: unknown option /XJohn (only /UNAME is known)\r\n"},
+       "rafile: unknown option /XJohn (only /UNAME is known)\r\n", kRafileUsage},
       {"rafile kill GAME.ZIP",
-       "rafile: kill needs a file name and an area: rafile kill NAME AREA\r\n"},
+       "rafile: kill needs a file name and an area: rafile kill NAME AREA\r\n", kRafileUsage},
       {"rafile kill C:\\FILES\\GAMES\\GAME.ZIP 12",
        "rafile: kill takes a file name without drive or directory, not "
        "C:\\FILES\\GAMES\\GAME.ZIP\r\n"},
@@ -239,17 +240,32 @@ TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
       {"rafile kill GAME.ZIP twelve",
        "rafile: the area must be a number from 1 to 65535, not twelve\r\n"},
       {"rafile list 99", "rafile: area 99 is not in the file base\r\n"},
-      {"rafile list 12 13", "rafile: list takes at most an area: rafile list [AREA]\r\n"},
+      {"rafile list 12 13", "rafile: list takes at most an area: rafile list [AREA]\r\n", kRafileUsage},
   };
   for (const BadCase& c : cases) {
     RafileResult result = board_.run(c.line);
-    EXPECT_EQ(result.status, kRafileBadInput) << c.line;
+    EXPECT_EQ(result.status, c.status) << c.line;
     EXPECT_EQ(result.error_output.substr(0, std::string(c.message).size()), c.message) << c.line;
     EXPECT_EQ(result.output, "") << c.line;
     EXPECT_EQ(board_.list(), before) << c.line;
   }
   EXPECT_TRUE(board_.exists("FILES/GAMES/GAME.ZIP"));
   EXPECT_EQ(entries(12)[0].description, "A game");
+}
+
+// A list that is there but cannot be read is the disk's refusal, not bad
+// input: another exit status, and nothing changed.
+TEST_F(RafileCommandTest, AnUnreadableListIsAnIoFailure) {
+  fill_base();
+  const std::string before = board_.list();
+  board_.write("FILES/GAMES/WRK.BBS", "GAME.ZIP Again\r\n");
+  FaultyFileSystem refusing(board_.fs());
+  refusing.fail(Fault().of(FileOperation::open_for_reading).named("WRK.BBS").with(kAccessDenied));
+  RafileResult result = board_.run_on(refusing, "rafile import 12 C:\\FILES\\GAMES\\WRK.BBS");
+  EXPECT_EQ(result.status, kRafileIoFailure);
+  EXPECT_EQ(result.error_output,
+            "rafile: cannot read the import list C:\\FILES\\GAMES\\WRK.BBS: Access denied\r\n");
+  EXPECT_EQ(board_.list(), before);
 }
 
 TEST_F(RafileCommandTest, NoFileBaseIsCreatedByAFailedImportAndNoneIsRead) {

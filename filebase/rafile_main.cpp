@@ -3,6 +3,8 @@
 // the arguments are the DOS command tail split at blanks.
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,15 +33,18 @@ std::vector<std::string> dos_arguments(int argc, char** argv) {
   return args;
 }
 
-// The drives from the environment. Outside them only the usage can be
-// shown, which needs no drive: the host root then serves as drive C.
-dromlex::DosFileSystem file_system(const std::vector<std::string>& args,
-                                   dromlex::DirectoryIndex& index) {
+// The drives from the environment, the current directory where rafile was
+// started. Outside them (or with drives that cannot be read) only the usage
+// can be shown, which needs no drive: the host root then serves as drive C.
+void open_drives(std::optional<dromlex::DosFileSystem>& fs, const std::vector<std::string>& args,
+                 dromlex::DirectoryIndex& index) {
   try {
-    return dromlex::DosFileSystem::from_environment(&index);
+    const char* drives = std::getenv("DOS_DRIVES");
+    fs.emplace(drives ? drives : "", &index);
+    fs->start_in(dromlex::host_working_directory());
   } catch (const dromlex::DosError&) {
-    if (args.size() > 1 && dromlex::rafile_asks_for_usage(args[1])) return dromlex::DosFileSystem("");
-    throw;
+    if (args.size() < 2 || !dromlex::rafile_asks_for_usage(args[1])) throw;
+    fs.emplace("");
   }
 }
 
@@ -47,19 +52,22 @@ dromlex::DosFileSystem file_system(const std::vector<std::string>& args,
 
 int main(int argc, char** argv) {
   if (dromlex::info_request(argc, argv) == dromlex::InfoRequest::version) {
-    write_all(stdout, dromlex::version_text("rafile"));
-    return 0;
+    return dromlex::write_standard_output("rafile", dromlex::version_text("rafile"));
   }
   try {
     std::vector<std::string> args = dos_arguments(argc, argv);
     dromlex::DirectoryIndex index;
-    dromlex::DosFileSystem fs = file_system(args, index);
-    dromlex::InProcessCall call{args, fs, {}, {}, {}};
+    std::optional<dromlex::DosFileSystem> fs;
+    open_drives(fs, args, index);
+    dromlex::InProcessCall call{args, *fs, {}, {}, {}};
     dromlex::OpenFileBase open;
     int status = dromlex::run_rafile(call, open);
-    write_all(stdout, call.output);
+    // A listing that could not be written is a failure of the disk it was
+    // to go to; the usage, as --help of any program, fails with 1.
+    const int written = dromlex::write_standard_output("rafile", call.output);
     write_all(stderr, call.error_output);
-    return status;
+    if (status != dromlex::kRafileOk || written == 0) return status;
+    return args.size() > 1 && dromlex::rafile_asks_for_usage(args[1]) ? written : dromlex::kRafileIoFailure;
   } catch (const dromlex::DosError& error) {
     write_all(stderr, std::string("rafile: ") + error.what() + "\n");
     return dromlex::kRafileBadInput;

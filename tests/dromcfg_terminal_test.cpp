@@ -9,7 +9,7 @@
 
 #include "common/screen.h"
 #include "common/settings.h"
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir_file_system.h"
 #include "common/text_reader.h"
 #include "config_tool/main_menu.h"
 #include "config_tool/settings_form.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 #include "tests/kit/expected_log.h"
 #include "tests/kit/test_archives.h"
 #include "tests/kit/test_board.h"
@@ -82,8 +82,8 @@ TEST_F(DromlexRun, AnyOtherFileModeIsCopyMode) {
 TEST_F(DromlexRun, WithoutLogPathShowsUsageAndWritesNothing) {
   board.write_config("C:\\BBS", basic_settings());
   board.write_lines("C:\\IN\\A.TIC", {"Area X"});
-  for (const Lines& args : {Lines{}, Lines{"   "}, Lines{"", ""}, Lines{"-x"}, Lines{"--help", "x"},
-                            Lines{"--HELP"}, Lines{"C:\\LOGS\\RUN.LOG", "--verbose"}}) {
+  for (const Lines& args : {Lines{}, Lines{"   "}, Lines{"", ""}, Lines{"-x"}, Lines{"x", "--help"},
+                            Lines{"--HELP"}, Lines{"-H"}, Lines{"C:\\LOGS\\RUN.LOG", "--verbose"}}) {
     const auto result = run(args);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(result.err.find("Error on Command Line ..."), std::string::npos) << result.err;
@@ -251,8 +251,6 @@ TEST_F(DromlexRun, UnreadableTicsAreSetAsideAndTheRunGoesOn) {
        "Input past end of file"},
       {"empty", "AEMPTY.TIC", "", "Input past end of file"},
       {"a directory", "X.TIC", "", "it is a directory"},
-      {"lines ending in LF only", "ALF.TIC", "Area a\nb\nFrom 1\nc\nd\nFile F\nDesc d\nCrc 1\n",
-       "Input past end of file"},
       {"Ctrl-Z in the middle", "BZ.TIC", "File F.ZIP\r\nDesc d\r\n\x1a" "Area A\r\nCrc\r\n-\r\nFrom 1\r\n",
        "Input past end of file"},
       // A sender's TIC of gigabytes would otherwise be held in memory whole.

@@ -1,20 +1,14 @@
-// The installed documentation and examples: the manual's format, the manual
-// pages through man, the systemd units through systemd-analyze, the
-// logrotate file through logrotate, the cron entry as cron would run it, and
-// the binkd example in a real binkd that receives a file and its TIC from an
-// uplink binkd on localhost; both on a board set up by the sample
-// DROMLEX.CFG.
+// The installed manual and examples (the manual pages, units and logrotate
+// file are checked by install_test.cpp and package_test.cpp): the manual's
+// format, the cron entry as cron would run it, and the binkd example in a
+// real binkd that receives a file and its TIC from an uplink binkd on
+// localhost; both on a board set up by the sample DROMLEX.CFG, with the
+// programs of an installation into a temporary prefix.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/kit/binkd_node.h"
 #include "tests/kit/expected_log.h"
+#include "tests/kit/installation.h"
+#include "tests/kit/required_tool.h"
 #include "tests/kit/test_board.h"
 #include "tests/kit/text_lines.h"
 
@@ -32,23 +29,32 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string source_file(const std::string& path) {
-  std::ifstream in(std::string(DROMLEX_SOURCE_DIR) + "/" + path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
+std::string file_text(const std::string& host_path) {
+  std::ifstream in(host_path, std::ios::binary);
+  EXPECT_TRUE(in) << host_path;
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
+std::string source_file(const std::string& path) { return file_text(std::string(DROMLEX_SOURCE_DIR) + "/" + path); }
+
 bool have(const char* tool) { return access(tool, X_OK) == 0; }
 
-// The examples' board (drive C /var/spool/ftn, drive L /var/log/dromlex,
-// programs in /usr/bin) moved onto a temporary board.
+// The examples' board (drive C /var/spool/ftn, drive L /var/log/dromlex)
+// moved onto a temporary board.
 std::string on_board(const TestBoard& board, std::string text) {
   text = replace_all(text, "/var/spool/ftn", board.host("C:"));
   text = replace_all(text, "/var/log/dromlex", board.host("L:"));
-  text = replace_all(text, "/run/lock/", board.root() + "/");
-  return replace_all(text, "/usr/bin/dromlex", std::string(DROMLEX_BIN_DIR) + "/dromlex");
+  return replace_all(text, "/run/lock/", board.root() + "/");
+}
+
+// The example `name` as this build installs it into drive P of `board`: it
+// names the programs installed there.
+std::string installed_example(TestBoard& board, const std::string& name) {
+  board.add_drive('P');
+  const Installation installed = install_build(board, board.host("P:"));
+  return file_text(installed.on_disk(installed.docdir() + "/examples/" + name));
 }
 
 // The board of the examples with the sample DROMLEX.CFG (DELETE mode, area
@@ -94,59 +100,6 @@ TEST(Examples, ManualIsCrLfTextInPlainAscii) {
   }
 }
 
-TEST(Examples, ManualPagesFormatWithoutWarnings) {
-  if (!have("/usr/bin/man")) GTEST_SKIP() << "man is not installed";
-  TestBoard board;
-  for (const char* page : {"dromlex", "dromcfg", "rafile", "doscmd"}) {
-    const auto result = board.run_binary(
-        "/usr/bin/man", {"--warnings", "-l", std::string(DROMLEX_SOURCE_DIR) + "/docs/man/" + page + ".1"},
-        "C:\\", {{"MANWIDTH", "80"}});
-    EXPECT_EQ(result.exit_code, 0) << page << result.err;
-    EXPECT_EQ(result.err, "") << page;
-    std::string plain;  // without the overstrike of bold and underlined text
-    for (char c : result.out) {
-      if (c == '\b' && !plain.empty()) plain.pop_back();
-      else plain += c;
-    }
-    EXPECT_NE(plain.find("DROMLEX.DOC"), std::string::npos) << page;
-  }
-}
-
-TEST(Examples, SystemdUnitsVerify) {
-  if (!have("/usr/bin/systemd-analyze")) GTEST_SKIP() << "systemd-analyze is not installed";
-  TestBoard board;
-  board.make_dirs("C:\\BBS");
-  board.make_dirs("L:\\");
-  for (const char* unit : {"dromlex.service", "dromlex.timer"}) {
-    board.write_file(std::string("C:\\UNITS\\") + unit, on_board(board, source_file(std::string("docs/examples/") + unit)));
-  }
-  const auto result = board.run_binary(
-      "/usr/bin/systemd-analyze",
-      {"verify", "--man=no", board.host("C:\\UNITS\\dromlex.service"), board.host("C:\\UNITS\\dromlex.timer")},
-      "C:\\");
-  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
-  EXPECT_EQ(result.err, "");
-  const std::string service = source_file("docs/examples/dromlex.service");
-  for (const char* path : {"ReadWritePaths=/var/spool/ftn/", "ReadWritePaths=/var/log/dromlex/", "ProtectSystem=strict"}) {
-    EXPECT_NE(service.find(path), std::string::npos) << path;
-  }
-}
-
-TEST(Examples, LogrotateReadsItsFile) {
-  if (!have("/usr/sbin/logrotate")) GTEST_SKIP() << "logrotate is not installed";
-  TestBoard board;
-  board.add_drive('L');
-  board.write_file("L:\\DROMLEX.LOG", "x\r\n");
-  // As root on the temporary board: user ftn may not exist here.
-  board.write_file("C:\\dromlex.logrotate",
-                   replace_all(on_board(board, source_file("docs/examples/dromlex.logrotate")), "ftn ftn", "root root"));
-  const auto result = board.run_binary(
-      "/usr/sbin/logrotate", {"-d", "-s", board.host("C:\\STATE"), board.host("C:\\dromlex.logrotate")}, "C:\\");
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.err.find("considering log " + board.host("L:\\DROMLEX.LOG")), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("error"), std::string::npos) << result.err;
-}
-
 // The cron.d entry's environment and command, run by /bin/sh as cron runs
 // them, with one TIC waiting.
 TEST(Examples, CronEntryRunsTheSampleBoard) {
@@ -157,7 +110,7 @@ TEST(Examples, CronEntryRunsTheSampleBoard) {
 
   std::map<std::string, std::string> env;
   std::string command;
-  for (const std::string& line : split_lines(on_board(board, source_file("docs/examples/dromlex.cron")), "\n")) {
+  for (const std::string& line : split_lines(on_board(board, installed_example(board, "dromlex.cron")), "\n")) {
     if (line.empty() || line[0] == '#') continue;
     const std::size_t equals = line.find('=');
     if (equals != std::string::npos && line.find(' ') > equals) {
@@ -194,76 +147,14 @@ TEST(Examples, FileBaseBackupHoldsTheLastRun) {
   EXPECT_EQ(split_lines(listed.out, "\r\n"), (Lines{"; Area 1", "README.TXT   Read me first"})) << listed.err;
 }
 
-// A TCP port on 127.0.0.1 that nothing listens on now.
-int free_port() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-bool accepts_connections(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return connected;
-}
-
-// Polls `ready` every 50 ms for at most `seconds`.
-template <typename Ready>
-bool wait_until(Ready ready, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-// A binkd node's configuration: FidoNet address 2:5020/`node`, its own
-// outbound, inbound and log below `dir`, and `lines` after them.
-std::string binkd_config(const std::string& dir, int node, const Lines& lines) {
-  std::string text = "domain fidonet " + dir + "/outb 2\n"
-                     "address 2:5020/" + std::to_string(node) + "@fidonet\n"
-                     "sysname \"Node " + std::to_string(node) + "\"\nsysop \"Sysop\"\nlocation \"Test\"\n"
-                     "nodeinfo 115200,TCP,BINKP\n"
-                     "log " + dir + "/binkd.log\nloglevel 4\nconlog 0\n"
-                     "pid-file " + dir + "/binkd.pid\n";
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-// The daemon of the board's binkd, stopped on every path out of the test.
-struct RunningDaemon {
-  const TestBoard& board;
-  TestBoard::Started started;
-  ~RunningDaemon() {
-    kill(-started.pid, SIGTERM);
-    board.finish(started, 10);
-  }
-};
-
 // The uplink 2:5020/1 sends README.TXT and its TIC to the board 2:5020/2 in a
 // password-protected session. The board's binkd runs the exec line of
 // binkd.conf (with the example's inbound and non-secure inbound) after the
 // session: dromlex places the file and enters it in the file base, and binkd
 // logs its exit status 0.
 TEST(Examples, BinkdRunsDromlexAfterTheSession) {
-  const std::string binkd = "/usr/sbin/binkd";
-  if (!have(binkd.c_str())) {
-    const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") FAIL() << "binkd is not installed (scripts/install-deps installs it)";
-    GTEST_SKIP() << "binkd is not installed";
-  }
+  const std::string binkd = kBinkd;
+  DROMLEX_REQUIRE_TOOL(kBinkd, "binkd");
   TestBoard board;
   set_up_example_board(board);
   const std::string node_dir = board.host("C:\\bbs\\binkd");
@@ -274,7 +165,7 @@ TEST(Examples, BinkdRunsDromlexAfterTheSession) {
   std::filesystem::create_directories(uplink_dir + "/send");
 
   Lines example;
-  for (const std::string& line : split_lines(on_board(board, source_file("docs/examples/binkd.conf")), "\n")) {
+  for (const std::string& line : split_lines(on_board(board, installed_example(board, "binkd.conf")), "\n")) {
     if (!line.empty() && line[0] != '#') example.push_back(line);
   }
   const int port = free_port();
@@ -302,12 +193,7 @@ TEST(Examples, BinkdRunsDromlexAfterTheSession) {
   EXPECT_EQ(polled.exit_code, 0) << polled.out << polled.err;
 
   const std::string log_path = node_dir + "/binkd.log";
-  auto binkd_log = [&] {
-    std::ifstream in(log_path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
+  auto binkd_log = [&] { return host_file_text(log_path); };
   ASSERT_TRUE(wait_until([&] { return binkd_log().find("] rc=") != std::string::npos; }, 60)) << binkd_log();
   const std::string log = binkd_log();
   const std::size_t executing = log.find("executing `cd " + board.host("C:\\bbs") + " && ");

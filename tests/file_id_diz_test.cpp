@@ -26,8 +26,8 @@ TEST(FileIdDiz, EachArchiveKindWithAndWithoutADescription) {
   make_archive(b.board, Archiver::arj, "C:\\IN\\ARJDIZ.ARJ", {diz, kReadme});
   make_archive(b.board, Archiver::arj, "C:\\IN\\ARJNONE.ARJ", {kReadme});
   make_archive(b.board, Archiver::arj, "C:\\IN\\SDNDIZ.SDN", {kReadme, {"file_id.diz", kDiz, ""}});
-  b.board.write_file("C:\\IN\\LZHDIZ.LZH", stored_lzh({kReadme, {"File_Id.Diz", kDiz, ""}}));
-  b.board.write_file("C:\\IN\\LZHNONE.LZH", stored_lzh({kReadme}));
+  make_archive(b.board, Archiver::lha, "C:\\IN\\LZHDIZ.LZH", {kReadme, {"File_Id.Diz", kDiz, ""}});
+  make_archive(b.board, Archiver::lha, "C:\\IN\\LZHNONE.LZH", {kReadme});
   // Not unpacked: an ARC (no extraction kind). DOS names have no case, so a
   // lower-case extension is unpacked like any other.
   make_archive(b.board, Archiver::arc, "C:\\IN\\ARCDIZ.ARC", {diz});

@@ -1,60 +1,51 @@
 #pragma once
-// dromlex run in this process on a test board, as the program runs it, but
-// with its file seam (and the interpreter's, and rafile's) behind a
-// FaultyFileSystem that the test arms first: "Disk full" or "Access denied"
-// where no real disk would give them on demand. The screen stays in memory.
+// dromlex run in this process on a test board through the program's own
+// wiring, with a FaultyFileSystem put over the disk that the test arms
+// first: "Disk full" or "Access denied" where no real disk would give them
+// on demand, behind everything the program keeps in memory. The screen
+// stays in memory.
 
-#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/clock.h"
 #include "common/faulty_file_system.h"
 #include "common/screen.h"
-#include "dos/fs/dos_file_system.h"
-#include "dos/shell/command_interpreter.h"
 #include "dos/terminal/terminal_console.h"
-#include "filebase/rafile_command.h"
 #include "processor/run/completion.h"
-#include "processor/run/run.h"
-#include "processor/run/run_sequence.h"
-#include "processor/run/startup_screens.h"
+#include "processor/run/processor_wiring.h"
 #include "tests/kit/test_board.h"
 
 namespace dromlex::testing {
 
 class InProcessDromlex {
  public:
-  // dromlex as started in `dos_cwd` of `board`.
-  InProcessDromlex(const TestBoard& board, std::string_view dos_cwd) : fs_(board.dos_drives()) {
-    fs_.set_current_from_host(board.host(dos_cwd));
-    shell_.register_in_process("RAFILE", program_dir_ + "/rafile",
-                               [this](InProcessCall& call) { return run_rafile(call, open_base_); });
-  }
+  // dromlex as started in `dos_cwd` of `board`, with the board's PATH, its
+  // built-in scanners on the ClamAV that `scan` describes.
+  InProcessDromlex(const TestBoard& board, std::string_view dos_cwd,
+                   ScanEngineOptions scan = ScanEngineOptions::of_this_system())
+      : wiring_({board.dos_drives(), board.host(dos_cwd),
+                 ShellSettings::of(DROMLEX_BIN_DIR, board.path().c_str(), nullptr, nullptr),
+                 std::move(scan)},
+                console_, [this](FileSystem& disk) {
+                  auto faulty = std::make_unique<FaultyFileSystem>(disk);
+                  faulty_ = faulty.get();
+                  return faulty;
+                }) {}
 
-  FaultyFileSystem& faults() { return faulty_; }
+  FaultyFileSystem& faults() { return *faulty_; }
   const Screen& screen() const { return screen_; }
+  const ScanEngine& scan_engine() { return wiring_.scan_engine(); }
 
-  // The run with `tail` as its command tail; its exit status. A failure
-  // that no step handles ends it early, shown on the screen, as in main.
-  int run(const std::string& tail) {
-    Run run(faulty_, shell_, screen_, clock_);
-    try {
-      return run_dromlex(run, tail);
-    } catch (const std::exception& failure) {
-      show_failure_description(screen_, failure.what());
-      return kExitEndedEarly;
-    }
-  }
+  // The run with `tail` as its command tail; its exit status.
+  int run(const std::string& tail) { return wiring_.run(tail, screen_, clock_).status; }
 
  private:
-  std::string program_dir_ = DROMLEX_BIN_DIR;
-  DosFileSystem fs_;
-  FaultyFileSystem faulty_{fs_};
   Screen screen_;
   TerminalConsole console_{screen_, nullptr, false};
-  OpenFileBase open_base_;
-  CommandInterpreter shell_{fs_, faulty_, console_, program_dir_};
+  FaultyFileSystem* faulty_ = nullptr;
+  ProcessorWiring wiring_;
   SystemClock clock_;
 };
 

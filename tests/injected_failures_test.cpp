@@ -90,7 +90,7 @@ TEST_F(InjectedFailureTest, DiskFullInTheFileBase) {
             }),
             kExitCompleted);
   EXPECT_TRUE(logged("hh:mm:ss  ?? Rafile.Exe could not import HUGE.ZIP to your RemoteAccess filebase "
-                     "(errorlevel 2); HUGE.ZIP and B1      .TIC stay in the inbound directory."));
+                     "(errorlevel 3); HUGE.ZIP and B1      .TIC stay in the inbound directory."));
   expect_inbound_kept();
   EXPECT_FALSE(board_.exists("C:\\BBS\\FILEBASE.DB"));
 }
@@ -112,17 +112,35 @@ TEST_F(InjectedFailureTest, DiskFullInTheLog) {
 }
 
 // The copy's capture file cannot be created: the copy does not run, and
-// the run says so and goes on.
+// the run says so and goes on. Capture files are held in memory, so only
+// one that the disk already has (a leftover of an older program, made
+// read-only) reaches the disk at all.
 TEST_F(InjectedFailureTest, AccessDeniedToACaptureFile) {
   settings_.file_mode = "COPY";
+  board_.write_file("C:\\FILES\\GAMES\\QUIET.CAP", "left behind");
   EXPECT_EQ(run([](FaultyFileSystem& faults) {
               faults.fail(Fault().of(FileOperation::open_for_writing).named("QUIET.CAP").with(kAccessDenied));
             }),
             kExitCompleted);
   EXPECT_TRUE(logged("hh:mm:ss  ?? Could not copy HUGE.ZIP to C:\\FILES\\GAMES; HUGE.ZIP and B1      .TIC "
                      "stay in the inbound directory."));
-  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{});
+  EXPECT_FALSE(board_.exists("C:\\FILES\\GAMES\\HUGE.ZIP"));
   expect_inbound_kept();
+}
+
+// Every rename refused: the built-in REN goes through the same seam, so a
+// TIC that is to be set aside keeps its name, and the log says so.
+TEST_F(InjectedFailureTest, RefusedRenameLeavesTheTicAsItIs) {
+  settings_.file_mode = "DELETE";
+  board_.write_lines("C:\\IN\\B1.TIC", {"File HUGE.ZIP", "Desc Nowhere", "Area NOWHERE",
+                                          "Crc 1A2B3C4D", "Origin 2:2/0", "From 2:2/0"});
+  EXPECT_EQ(run([](FaultyFileSystem& faults) {
+              faults.fail(Fault().of(FileOperation::rename).with(kAccessDenied));
+            }),
+            kExitCompleted);
+  expect_inbound_kept();
+  EXPECT_TRUE(logged("hh:mm:ss  ?? NOWHERE was not specified in Dromlex.Cfg as a valid area! Could not rename "
+                     "B1      .TIC to B1      .BAD; it stays as it is."));
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // cmake --install into a temporary prefix: the programs, manual pages,
-// manual and examples land where a sysop looks for them, and the installed
-// programs run the sample board from there.
+// manual, units, logrotate file and examples land where a sysop looks for
+// them, name the paths of that prefix and are taken by systemd-analyze,
+// logrotate and man; and the installed programs run the sample board from
+// there.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/kit/expected_log.h"
+#include "tests/kit/installation.h"
+#include "tests/kit/required_tool.h"
 #include "tests/kit/test_board.h"
 #include "tests/kit/text_lines.h"
 
@@ -16,28 +19,36 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(Install, InstalledProgramsRunTheSampleBoard) {
-  TestBoard board;
-  board.add_drive('P');
-  const std::string prefix = board.host("P:");
-  const std::string build_dir = std::filesystem::path(DROMLEX_BIN_DIR).parent_path();
-  const auto installed = board.run_binary("/usr/bin/env", {"cmake", "--install", build_dir, "--prefix", prefix},
-                                          "C:\\", {}, 120);
-  ASSERT_EQ(installed.exit_code, 0) << installed.out << installed.err;
-
-  std::vector<std::string> expected = {
-      "bin/dromlex", "bin/rafile", "bin/doscmd", "share/man/man1/dromlex.1", "share/man/man1/rafile.1",
-      "share/man/man1/doscmd.1", "share/doc/dromlex/README.md", "share/doc/dromlex/DROMLEX.DOC",
-      "share/doc/dromlex/DROMLEX.CFG", "share/doc/dromlex/examples/binkd.conf",
-      "share/doc/dromlex/examples/dromlex.cron", "share/doc/dromlex/examples/dromlex.service",
-      "share/doc/dromlex/examples/dromlex.timer", "share/doc/dromlex/examples/dromlex.logrotate"};
-  if (std::filesystem::exists(std::string(DROMLEX_BIN_DIR) + "/dromcfg")) {
-    expected.push_back("bin/dromcfg");
-    expected.push_back("share/man/man1/dromcfg.1");
+// This build installed into drive P of a fresh board.
+class Install : public ::testing::Test {
+ protected:
+  static Installation installed_on(TestBoard& board) {
+    board.add_drive('P');
+    return install_build(board, board.host("P:"));
   }
-  for (const std::string& file : expected) EXPECT_TRUE(std::filesystem::exists(prefix + "/" + file)) << file;
+  TestBoard board;
+  const Installation installed = installed_on(board);
+};
 
-  const std::string bin = prefix + "/bin";
+TEST_F(Install, FilesLandWhereTheManualSaysAndNameThePrefix) { expect_files_in_place(board, installed); }
+
+TEST_F(Install, UnitsVerify) {
+  DROMLEX_REQUIRE_TOOL("/usr/bin/systemd-analyze", "systemd");
+  expect_units_verify(board, installed);
+}
+
+TEST_F(Install, LogrotateReadsItsFile) {
+  DROMLEX_REQUIRE_TOOL("/usr/sbin/logrotate", "logrotate");
+  expect_logrotate_reads(board, installed);
+}
+
+TEST_F(Install, ManualPagesFormatWithoutWarnings) {
+  DROMLEX_REQUIRE_TOOL("/usr/bin/man", "man-db");
+  expect_man_pages_clean(board, installed);
+}
+
+TEST_F(Install, InstalledProgramsRunTheSampleBoard) {
+  const std::string bin = installed.bindir();
   const auto built = board.run_binary(std::string(DROMLEX_SOURCE_DIR) + "/demo/build-board",
                                       {board.host("C:"), bin}, "P:\\", {}, 120);
   ASSERT_EQ(built.exit_code, 0) << built.out << built.err;

@@ -110,7 +110,9 @@ void make_mixed_board(const TestBoard& board) {
   board.write_file("C:\\IN\\DIZ.ZIP", stored_zip({diz, body}));
   board.write_file("C:\\IN\\BARE.ZIP", stored_zip({body}));
   make_archive(board, Archiver::arj, "C:\\IN\\TOOLS.ARJ", {diz, body});
-  board.write_file("C:\\IN\\NEWGAME.LZH", stored_lzh({diz, body}));
+  // jlha starts a Java machine: made once, written on every fresh board.
+  static const std::string lzh = archive_bytes(Archiver::lha, {diz, body});
+  board.write_file("C:\\IN\\NEWGAME.LZH", lzh);
   board.write_file("C:\\IN\\NEW.TXT", std::string(500, 't'));
   board.write_file("C:\\IN\\ELSE.ZIP", "for an area that is not there");
   struct Announce {

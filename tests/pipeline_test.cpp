@@ -244,7 +244,7 @@ TEST_F(PipelineTest, FailedImportKeepsFileAndTicInTheInbound) {
                                  "hh:mm:ss  %% Moving NEW.ZIP to C:\\FILES\\GAMES.",
                                  "hh:mm:ss  $$ Importing NEW.ZIP to your RemoteAccess filebase.",
                                  "hh:mm:ss  ?? Rafile.Exe could not import NEW.ZIP to your RemoteAccess filebase "
-                                 "(errorlevel 2); NEW.ZIP and B1      .TIC stay in the inbound directory."},
+                                 "(errorlevel 3); NEW.ZIP and B1      .TIC stay in the inbound directory."},
                            {1, 0, 0, 0, 1, 20}));
   EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "NEW.ZIP"}));
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NEW.ZIP", "OLD.ZIP"}));

@@ -19,19 +19,6 @@ const Member kReadme = {"README.TXT", "Read me\r\n", ""};
 const Member kDiz = {"FILE_ID.DIZ", "Clean game\r\n", ""};
 const Member kEicarMember = {"EICAR.COM", kEicar, ""};
 
-bool tbav(const ArchiveBoard& b) { return b.settings.virus_scanner == "TBAV"; }
-
-// The virus report for `file` announced by `tic`, renamed to `renamed`.
-Lines virus_lines(const ArchiveBoard& b, const std::string& tic, const std::string& file,
-                  const std::string& renamed) {
-  return {"hh:mm:ss  $$ Performing virus scan on contents of " + file + " with " +
-              (tbav(b) ? "TBScan.Exe." : "F-Prot.Exe."),
-          "hh:mm:ss !!!    " + std::string(tbav(b) ? "TBSCAN.EXE" : "F-PROT.EXE") + " REPORTED " + file +
-              " WAS INFECTED WITH A VIRUS!!",
-          "                     RENAMED " + tic + " TO " + tic.substr(0, 8) + ".VIC.",
-          "                     RENAMED " + file + " TO " + renamed + "."};
-}
-
 class EicarTest : public ::testing::TestWithParam<const char*> {};
 
 // EICAR in a ZIP, an ARJ, an LZH, a ZIP whose extension is in lower case
@@ -46,31 +33,21 @@ TEST_P(EicarTest, EveryInfectedArchiveIsRenamedAndTheRestPlaced) {
   make_archive(b.board, Archiver::zip, "C:\\IN\\CLEAN.ZIP", {kReadme, kDiz});
   make_archive(b.board, Archiver::zip, "C:\\IN\\VZIP.ZIP", {kDiz, kEicarMember});
   make_archive(b.board, Archiver::arj, "C:\\IN\\VARJ.ARJ", {kReadme, kEicarMember});
-  b.board.write_file("C:\\IN\\VLZH.LZH", stored_lzh({kEicarMember}));
+  make_archive(b.board, Archiver::lha, "C:\\IN\\VLZH.LZH", {kEicarMember});
   make_archive(b.board, Archiver::zip, "C:\\IN\\VLOW.zip", {kEicarMember});
   b.board.write_file("C:\\IN\\HIDDEN.ZIP", stored_zip({{"a long name for eicar.com", kEicar, ""}}));
   make_archive(b.board, Archiver::arj, "C:\\IN\\LAST.ARJ", {kReadme});
   b.board.write_file("C:\\IN\\PLAIN.TXT", "No archive");
-  const Lines files = {"CLEAN.ZIP",  "VZIP.ZIP", "VARJ.ARJ",  "VLZH.LZH",
-                       "VLOW.zip",   "HIDDEN.ZIP", "LAST.ARJ", "PLAIN.TXT"};
-  const Lines renamed = {"", "VZIP.VIP", "VARJ.VRJ", "VLZH.VZH", "VLOW.Vip", "HIDDEN.VIP", "", ""};
-  const Lines unpacker = {"Pkunzip.Exe.", "Pkunzip.Exe.", "Arj.Exe.", "Lha.Exe.",
-                          "Pkunzip.Exe.", "Pkunzip.Exe.", "Arj.Exe.", ""};
-  Lines body;
   long bytes = 0;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::string tic = "B000000" + std::to_string(i + 1) + ".TIC";
-    b.add_tic(tic, files[i], "Tic of " + files[i]);
-    body = body + b.opening(tic, files[i], "Tic of " + files[i]);
-    if (!unpacker[i].empty()) body = body + ArchiveBoard::unpacked(files[i], unpacker[i]);
-    if (!renamed[i].empty()) {
-      body = body + virus_lines(b, tic, files[i], renamed[i]);
-      continue;
-    }
-    if (!unpacker[i].empty()) body = body + b.scanned_clean(files[i]);
-    body = body + b.placed(files[i]);
-    bytes += b.size_of(files[i]);
-  }
+  const Lines body = b.add_scanned_tics({{"CLEAN.ZIP", "Pkunzip.Exe.", ""},
+                                         {"VZIP.ZIP", "Pkunzip.Exe.", "VZIP.VIP"},
+                                         {"VARJ.ARJ", "Arj.Exe.", "VARJ.VRJ"},
+                                         {"VLZH.LZH", "Lha.Exe.", "VLZH.VZH"},
+                                         {"VLOW.zip", "Pkunzip.Exe.", "VLOW.Vip"},
+                                         {"HIDDEN.ZIP", "Pkunzip.Exe.", "HIDDEN.VIP"},
+                                         {"LAST.ARJ", "Arj.Exe.", ""},
+                                         {"PLAIN.TXT", "", ""}},
+                                        bytes);
   EXPECT_EQ(b.run().exit_code, 0);
   EXPECT_EQ(b.log(), b.whole_log(body, {8, 0, 0, 5, 3, bytes}));
   EXPECT_EQ(b.board.list("C:\\IN"),
@@ -97,8 +74,8 @@ TEST(VirusScan, InfectedTicThatCannotBeRenamedIsNotOfferedAgain) {
   EXPECT_EQ(b.run().exit_code, 0);
   EXPECT_EQ(b.log(), b.whole_log(opening +
                                      ArchiveBoard::unpacked("VZIP.ZIP", "Pkunzip.Exe.") +
-                                     Lines{virus_lines(b, "B0000001.TIC", "VZIP.ZIP", "VZIP.VIP")[0],
-                                           virus_lines(b, "B0000001.TIC", "VZIP.ZIP", "VZIP.VIP")[1],
+                                     Lines{b.infected("B0000001.TIC", "VZIP.ZIP", "VZIP.VIP")[0],
+                                           b.infected("B0000001.TIC", "VZIP.ZIP", "VZIP.VIP")[1],
                                            "                     COULD NOT RENAME B0000001.TIC TO B0000001.VIC; "
                                            "IT STAYS AS IT IS.",
                                            "                     RENAMED VZIP.ZIP TO VZIP.VIP."},
@@ -171,8 +148,8 @@ TEST_P(ScannerExitTest, ExitCodeReachesItsOutcome) {
     EXPECT_EQ(b.file_base(), "A.ZIP        From A \r\nB.ZIP        Tic of B\r\n");
   } else if (c.failure == kVirus) {
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(b.log(), b.whole_log(a + virus_lines(b, "B0000001.TIC", "A.ZIP", "A.VIP") + b_opening +
-                                       virus_lines(b, "B0000002.TIC", "B.ZIP", "B.VIP"),
+    EXPECT_EQ(b.log(), b.whole_log(a + b.infected("B0000001.TIC", "A.ZIP", "A.VIP") + b_opening +
+                                       b.infected("B0000002.TIC", "B.ZIP", "B.VIP"),
                                    {2, 0, 0, 2, 0, 0}));
     EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"A.VIP", "B.VIP", "B0000001.VIC", "B0000002.VIC"}));
   } else {

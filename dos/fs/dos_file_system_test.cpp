@@ -12,6 +12,8 @@
 
 #include "common/text_testing.h"
 #include "dos/fs/dos_drives.h"
+#include "dos/fs/drive_map.h"
+#include "dos/fs/indexed_lookup.h"
 #include "tests/kit/temp_dir.h"
 
 namespace dromlex {
@@ -34,11 +36,20 @@ class DosFileSystemTest : public testing::Test {
   }
 
   std::string c(std::string_view rest = "") const { return tmp.file("c") + std::string(rest); }
-  DosFileSystem make() const { return DosFileSystem("C=" + c() + ";d=" + tmp.file("d")); }
+  std::string drives() const { return "C=" + c() + ";d=" + tmp.file("d"); }
 
   TempDir tmp;
-  DosFileSystem fs = make();
+  DosFileSystem fs{drives()};
 };
+
+// The host path of the regular file `dos_path`, or nullopt.
+std::optional<std::string> host_file(FileSystem& fs, std::string_view dos_path) {
+  try {
+    return fs.path_to_read(dos_path);
+  } catch (const DosError&) {
+    return std::nullopt;
+  }
+}
 
 TEST(DosDrives, Parsing) {
   std::vector<DriveMapping> drives = parse_dos_drives("C=/srv/bbs;d=/srv/files;;");
@@ -64,16 +75,17 @@ TEST_F(DosFileSystemTest, DrivesAndCanonicalRoots) {
   EXPECT_TRUE(other.has_drive('c'));
   EXPECT_TRUE(other.has_drive('D'));
   EXPECT_FALSE(other.has_drive('E'));
-  EXPECT_EQ(other.host_root('C'), c());
-  EXPECT_EQ(other.host_root('d'), tmp.file("d"));
+  EXPECT_EQ(other.host_directory_path("C:\\"), c());
+  EXPECT_EQ(other.host_directory_path("d:\\"), tmp.file("d"));
   EXPECT_EQ(other.current_drive(), 'D');  // the first one listed
   EXPECT_EQ(other.current_directory(), "D:\\");
-  EXPECT_THROW(other.host_root('E'), DosError);
+  EXPECT_THROW(other.volume_serial('E'), DosError);
+  EXPECT_NE(other.volume_serial('C'), other.volume_serial('D'));
   EXPECT_THROW(other.set_current_drive('E'), DosError);
 
   EXPECT_THROW(DosFileSystem("C=/srv;7=/x"), DosError);
   DosFileSystem host_root("");
-  EXPECT_EQ(host_root.host_root('C'), "/");
+  EXPECT_EQ(host_root.host_directory_path("C:\\"), "/");
   EXPECT_EQ(host_root.absolute("/srv/fido/in"), "C:\\SRV\\FIDO\\IN");
 }
 
@@ -103,19 +115,19 @@ TEST_F(DosFileSystemTest, EachDriveKeepsItsCurrentDirectory) {
   fs.change_directory("D:\\x");
   EXPECT_EQ(fs.current_drive(), 'C');
   EXPECT_EQ(fs.current_directory(), "C:\\FD\\IN");
-  EXPECT_EQ(fs.current_directory('d'), "D:\\X");
+  EXPECT_EQ(fs.current_directory_on('d'), "D:\\X");
   EXPECT_EQ(fs.host_current_directory(), c("/fd/in"));
-  EXPECT_EQ(fs.host_file("abcd1234.tic"), c("/fd/in/abcd1234.tic"));
+  EXPECT_EQ(host_file(fs, "abcd1234.tic"), c("/fd/in/abcd1234.tic"));
 
   fs.set_current_drive('d');
   EXPECT_EQ(fs.current_directory(), "D:\\X");
   EXPECT_EQ(fs.host_current_directory(), tmp.file("d/X"));
-  EXPECT_EQ(fs.host_file("C:FILE.ZIP"), c("/fd/in/FILE.ZIP"));
+  EXPECT_EQ(host_file(fs, "C:FILE.ZIP"), c("/fd/in/FILE.ZIP"));
   fs.change_directory("..");
   EXPECT_EQ(fs.current_directory(), "D:\\");
   fs.change_directory("..");  // at the root ".." stays there
   EXPECT_EQ(fs.current_directory(), "D:\\");
-  EXPECT_EQ(fs.current_directory('C'), "C:\\FD\\IN");
+  EXPECT_EQ(fs.current_directory_on('C'), "C:\\FD\\IN");
 }
 
 TEST_F(DosFileSystemTest, CurrentDirectoryFromTheHostLongestRootWins) {
@@ -126,7 +138,7 @@ TEST_F(DosFileSystemTest, CurrentDirectoryFromTheHostLongestRootWins) {
   EXPECT_EQ(nested.host_current_directory(), c("/fd/in/SUBDIR/deep"));
   ASSERT_TRUE(nested.set_current_from_host(c("/fd")));
   EXPECT_EQ(nested.current_directory(), "C:\\FD");
-  EXPECT_EQ(nested.current_directory('E'), "E:\\SUBDIR\\DEEP");
+  EXPECT_EQ(nested.current_directory_on('E'), "E:\\SUBDIR\\DEEP");
 
   EXPECT_FALSE(nested.set_current_from_host(tmp.path()));
   EXPECT_FALSE(nested.set_current_from_host(c("x")));  // ".../cx" is not below ".../c"
@@ -139,49 +151,48 @@ TEST_F(DosFileSystemTest, CurrentDirectoryFromTheHostLongestRootWins) {
   EXPECT_EQ(nested.dos_path_of_host(tmp.file("outside.txt")), std::nullopt);
 }
 
-TEST_F(DosFileSystemTest, FromEnvironment) {
-  char saved[4096];
-  ASSERT_TRUE(getcwd(saved, sizeof saved));
-  ASSERT_EQ(chdir(c("/fd/in").c_str()), 0);
-  setenv("DOS_DRIVES", ("C=" + c()).c_str(), 1);
-  EXPECT_EQ(DosFileSystem::from_environment().current_directory(), "C:\\FD\\IN");
-  setenv("DOS_DRIVES", ("C=" + tmp.file("d")).c_str(), 1);
-  EXPECT_THROW(DosFileSystem::from_environment(), DosError);
-  unsetenv("DOS_DRIVES");
-  EXPECT_THROW(DosFileSystem::from_environment(), DosError);  // the temporary name is no 8.3 name
-  ASSERT_EQ(chdir("/"), 0);
-  EXPECT_EQ(DosFileSystem::from_environment().current_directory(), "C:\\");
-  ASSERT_EQ(chdir(saved), 0);
+TEST_F(DosFileSystemTest, StartedInAHostDirectory) {
+  DosFileSystem on_c("C=" + c());
+  on_c.start_in(c("/fd/in"));
+  EXPECT_EQ(on_c.current_directory(), "C:\\FD\\IN");
+  DosFileSystem elsewhere("C=" + tmp.file("d"));
+  EXPECT_THROW(elsewhere.start_in(c("/fd/in")), DosError);
+  DosFileSystem whole_host("");
+  EXPECT_THROW(whole_host.start_in(c("/fd/in")), DosError);  // the temporary name is no 8.3 name
+  whole_host.start_in("/");
+  EXPECT_EQ(whole_host.current_directory(), "C:\\");
 }
 
 TEST_F(DosFileSystemTest, LookupsIgnoreCaseSameSpellingFirst) {
-  EXPECT_EQ(fs.host_file("C:\\FD\\IN\\ABCD1234.TIC"), c("/fd/in/abcd1234.tic"));
-  EXPECT_EQ(fs.host_file("c:/Fd/In/File.Zip"), c("/fd/in/FILE.ZIP"));
-  EXPECT_EQ(fs.host_directory("\\FD\\IN\\subdir"), c("/fd/in/SUBDIR"));
-  EXPECT_EQ(fs.find_entry(c("/fd/in"), "abcd1234.TIC"), c("/fd/in/abcd1234.tic"));
-  EXPECT_EQ(fs.find_entry(c("/fd/in"), "missing.tic"), std::nullopt);
+  EXPECT_EQ(host_file(fs, "C:\\FD\\IN\\ABCD1234.TIC"), c("/fd/in/abcd1234.tic"));
+  EXPECT_EQ(host_file(fs, "c:/Fd/In/File.Zip"), c("/fd/in/FILE.ZIP"));
+  EXPECT_EQ(fs.host_directory_path("\\FD\\IN\\subdir"), c("/fd/in/SUBDIR"));
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\abcd1234.TIC"), c("/fd/in/abcd1234.tic"));
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\missing.tic"), std::nullopt);
 
   tmp.write("c/fd/in/ABCD1234.TIC", "upper");
   tmp.write("c/fd/in/Abcd1234.Tic", "mixed");
-  EXPECT_EQ(fs.host_file("\\FD\\IN\\ABCD1234.TIC"), c("/fd/in/ABCD1234.TIC"));
-  EXPECT_EQ(fs.host_file("\\FD\\IN\\abcd1234.tic"), c("/fd/in/abcd1234.tic"));
-  EXPECT_EQ(fs.host_file("\\FD\\IN\\aBCD1234.tic"), c("/fd/in/ABCD1234.TIC"));  // upper case next
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\ABCD1234.TIC"), c("/fd/in/ABCD1234.TIC"));
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\abcd1234.tic"), c("/fd/in/abcd1234.tic"));
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\aBCD1234.tic"), c("/fd/in/ABCD1234.TIC"));  // upper case next
   tmp.write("c/fd/in/Mixed.Zip", "");
   tmp.write("c/fd/in/mIXED.zIP", "");
-  EXPECT_EQ(fs.host_file("\\FD\\IN\\MIXED.ZIP"), c("/fd/in/Mixed.Zip"));  // first in byte order
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\MIXED.ZIP"), c("/fd/in/Mixed.Zip"));  // first in byte order
   tmp.write("c/fd/in/mixed.zip", "");
-  EXPECT_EQ(fs.host_file("\\FD\\IN\\MIXED.ZIP"), c("/fd/in/mixed.zip"));  // lower case before others
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\MIXED.ZIP"), c("/fd/in/mixed.zip"));  // lower case before others
 
-  auto parts = fs.split("\\fd\\IN\\new     .tic");
+  DriveMap drive_map(drives());
+  IndexedLookup lookup(drive_map, nullptr);
+  auto parts = lookup.split("\\fd\\IN\\new     .tic");
   ASSERT_TRUE(parts);
   EXPECT_EQ(parts->host_dir, c("/fd/in"));
   EXPECT_EQ(parts->name, "new.tic");
-  auto root = fs.split("C:\\");
+  auto root = lookup.split("C:\\");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->host_dir, c());
   EXPECT_EQ(root->name, "");
-  EXPECT_EQ(fs.split("\\NOWHERE\\X.TIC"), std::nullopt);
-  EXPECT_EQ(fs.split("E:X.TIC"), std::nullopt);
+  EXPECT_FALSE(lookup.split("\\NOWHERE\\X.TIC"));
+  EXPECT_FALSE(lookup.split("E:X.TIC"));
 }
 
 TEST_F(DosFileSystemTest, NewNamesAreUpperCaseExistingOnesKeptBlanksBeforeDotIgnored) {
@@ -193,7 +204,7 @@ TEST_F(DosFileSystemTest, NewNamesAreUpperCaseExistingOnesKeptBlanksBeforeDotIgn
   EXPECT_EQ(fs.path_to_read("abcd1234 .tic"), c("/fd/in/abcd1234.tic"));
 
   fs.delete_file("AbCd1234.TiC");
-  EXPECT_EQ(fs.host_file("ABCD1234.TIC"), std::nullopt);
+  EXPECT_EQ(host_file(fs, "ABCD1234.TIC"), std::nullopt);
 }
 
 TEST_F(DosFileSystemTest, ListShowsValidNamesOfFilesAndDirectoriesOnly) {
@@ -203,23 +214,20 @@ TEST_F(DosFileSystemTest, ListShowsValidNamesOfFilesAndDirectoriesOnly) {
   symlink("SUBDIR", tmp.file("c/fd/in/DIRLINK").c_str());
 
   std::vector<std::string> names;
-  for (const auto& entry : fs.list(c("/fd/in"), "*.*")) names.push_back(entry.name);
+  for (const auto& entry : fs.list("\\FD\\IN\\*.*")) names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"ABCD1234.TIC", "B.TIC", "FILE.ZIP", "SUBDIR"}));
 
-  auto tics = fs.list(c("/fd/in"), "*.tic");
+  auto tics = fs.list("\\FD\\IN\\*.tic");
   ASSERT_EQ(tics.size(), 2u);
   EXPECT_EQ(tics[1].name, "B.TIC");
-  EXPECT_EQ(tics[1].host_path, c("/fd/in/b.tic"));
   EXPECT_EQ(tics[1].size, 5u);
   EXPECT_FALSE(tics[1].is_directory);
   EXPECT_GT(tics[1].modified, 0);
 
-  auto bare = fs.list(c("/fd/in"), "*");
+  auto bare = fs.list("\\FD\\IN\\*");
   ASSERT_EQ(bare.size(), 1u);
   EXPECT_EQ(bare[0].name, "SUBDIR");
   EXPECT_TRUE(bare[0].is_directory);
-
-  EXPECT_TRUE(fs.list(c("/missing"), "*.*").empty());
 }
 
 TEST_F(DosFileSystemTest, ListShowsOneEntryPerDosNameTheOneALookupFinds) {
@@ -228,18 +236,16 @@ TEST_F(DosFileSystemTest, ListShowsOneEntryPerDosNameTheOneALookupFinds) {
   tmp.write("c/fd/in/B.tic", "");
   tmp.write("c/fd/in/c.TIC", "");
   tmp.write("c/fd/in/c.tic", "");
-  auto entries = fs.list(c("/fd/in"), "*.*");
+  auto entries = fs.list("\\FD\\IN\\*.*");
   ASSERT_EQ(entries.size(), 5u);
-  EXPECT_EQ(entries[1].host_path, c("/fd/in/b.tic"));
-  EXPECT_EQ(entries[2].host_path, c("/fd/in/c.tic"));
-  EXPECT_EQ(entries[3].host_path, c("/fd/in/FILE.ZIP"));
-  for (const auto& entry : entries) {
-    EXPECT_EQ(fs.find_entry(c("/fd/in"), entry.name), entry.host_path) << entry.name;
-  }
+  EXPECT_EQ(entries[1].name, "B.TIC");
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\B.TIC"), c("/fd/in/b.tic"));
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\C.TIC"), c("/fd/in/c.tic"));
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\FILE.ZIP"), c("/fd/in/FILE.ZIP"));
 }
 
 TEST_F(DosFileSystemTest, SymbolicLinksAreNotFilesButLeadToDirectories) {
-  EXPECT_EQ(fs.host_file("\\FD\\IN\\LINK.TIC"), std::nullopt);
+  EXPECT_EQ(host_file(fs, "\\FD\\IN\\LINK.TIC"), std::nullopt);
   EXPECT_EQ(failure_of([&] { fs.path_to_read("\\FD\\IN\\LINK.TIC"); }), kFileNotFound);
   EXPECT_EQ(failure_of([&] { fs.path_to_write("\\FD\\IN\\LINK.TIC"); }), kAccessDenied);
   EXPECT_EQ(failure_of([&] { fs.delete_file("\\FD\\IN\\LINK.TIC"); }), kFileNotFound);
@@ -247,7 +253,7 @@ TEST_F(DosFileSystemTest, SymbolicLinksAreNotFilesButLeadToDirectories) {
   EXPECT_EQ(lstat(c("/fd/in/LINK.TIC").c_str(), &st), 0);
 
   symlink(c("/fd/in").c_str(), c("/INBOUND").c_str());
-  EXPECT_EQ(fs.host_file("\\INBOUND\\FILE.ZIP"), c("/INBOUND/FILE.ZIP"));
+  EXPECT_EQ(host_file(fs, "\\INBOUND\\FILE.ZIP"), c("/INBOUND/FILE.ZIP"));
   fs.change_directory("\\inbound");
   EXPECT_EQ(fs.current_directory(), "C:\\INBOUND");
 }
@@ -295,12 +301,14 @@ TEST_F(DosFileSystemTest, NothingOutsideADriveRootIsReached) {
   DosFileSystem drive_c("C=" + c());
   for (const char* path : {"..\\OUTSIDE.TXT", "\\..\\OUTSIDE.TXT", "C:..\\..\\OUTSIDE.TXT",
                            "../outside.txt", "\\FD\\..\\..\\OUTSIDE.TXT"}) {
-    EXPECT_EQ(drive_c.host_file(path), std::nullopt) << path;
+    EXPECT_EQ(host_file(drive_c, path), std::nullopt) << path;
     EXPECT_EQ(failure_of([&] { drive_c.path_to_read(path); }), kFileNotFound) << path;
     EXPECT_EQ(drive_c.path_to_write(path), c("/OUTSIDE.TXT")) << path;
   }
-  EXPECT_EQ(drive_c.find_entry(c(), "../outside.txt"), std::nullopt);
-  EXPECT_EQ(drive_c.find_entry(c("/fd"), ".."), std::nullopt);
+  DriveMap drive_map("C=" + c());
+  IndexedLookup lookup(drive_map, nullptr);
+  EXPECT_EQ(lookup.find(c(), "../outside.txt"), std::nullopt);
+  EXPECT_EQ(lookup.find(c("/fd"), ".."), std::nullopt);
 }
 
 // Runs `action` in a child process without root's privileges: its result,
@@ -327,7 +335,7 @@ TEST_F(DosFileSystemTest, RefusedPermissionIsAccessDenied) {
   chmod(c("/fd/in").c_str(), 0755);
   if (!denied) GTEST_SKIP() << "cannot drop privileges here";
   EXPECT_TRUE(*denied);
-  EXPECT_TRUE(fs.host_file("\\FD\\IN\\FILE.ZIP"));
+  EXPECT_TRUE(host_file(fs, "\\FD\\IN\\FILE.ZIP"));
 }
 
 TEST_F(DosFileSystemTest, StatusTellsKindSizeAndIdentity) {
@@ -435,7 +443,7 @@ TEST_F(DosFileSystemTest, DeletedFilesAreLetGo) {
   tmp.write("c/BBS/BIG.ZIP", std::string(256 * 1024, 'x'));
   ASSERT_EQ(held_removed_files(), 0);
   {
-    DosFileSystem own = make();
+    DosFileSystem own(drives());
     own.delete_file("\\BBS\\BIG.ZIP");
     EXPECT_EQ(held_removed_files(), 0);
     own.delete_file("\\FD\\IN\\ABCD1234.TIC");
@@ -476,8 +484,8 @@ TEST_F(DosFileSystemTest, RemoveHiddenEntriesKeepsWhatDosSees) {
 }
 
 TEST_F(DosFileSystemTest, FreeBytes) {
-  EXPECT_GT(fs.free_bytes(c()), 0u);
-  EXPECT_EQ(failure_of([&] { fs.free_bytes(c("/missing")); }), kFileNotFound);
+  EXPECT_GT(fs.free_bytes("C:\\FD"), 0u);
+  EXPECT_EQ(failure_of([&] { fs.free_bytes("C:\\MISSING"); }), kPathNotFound);
 }
 
 }  // namespace

@@ -115,4 +115,23 @@ std::string rename_by_pattern(std::string_view name, std::string_view pattern) {
   return extension.empty() ? base : base + "." + extension;
 }
 
+bool preferred_spelling(std::string_view a, std::string_view b, std::string_view dos_name) {
+  auto rank = [&](std::string_view spelling) {
+    if (spelling == dos_name) return 0;
+    return spelling == to_lower_ascii(dos_name) ? 1 : 2;
+  };
+  int rank_a = rank(a);
+  int rank_b = rank(b);
+  return rank_a != rank_b ? rank_a < rank_b : a < b;
+}
+
+std::string dos_join(const std::string& dos_dir, std::string_view name) {
+  std::string path = dos_dir;
+  if (path.empty() || path.back() != '\\') path += '\\';
+  path += name;
+  return path;
+}
+
+bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
 }  // namespace dromlex

@@ -35,4 +35,15 @@ bool matches_dos_pattern(std::string_view name, std::string_view pattern);
 // "ABCD1234.BIC"; the result is in upper case, blanks trimmed.
 std::string rename_by_pattern(std::string_view name, std::string_view pattern);
 
+// Which of two host spellings `a` and `b` of the DOS name `dos_name` (upper
+// case) lookups take: the upper-case spelling, then the lower-case one,
+// then the first in byte order. True when it is `a`.
+bool preferred_spelling(std::string_view a, std::string_view b, std::string_view dos_name);
+
+// `name` inside the DOS directory `dos_dir` ("C:\FD" or a root "C:\").
+std::string dos_join(const std::string& dos_dir, std::string_view name);
+
+// True when `name` holds "*" or "?".
+bool has_wildcards(std::string_view name);
+
 }  // namespace dromlex

@@ -1,17 +1,11 @@
 #include "dos/fs/held_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <exception>
 
-#include "common/dos_error.h"
-#include "dos/fs/host_entry.h"
-#include "dos/fs/host_file.h"
+#include "common/text_case.h"
+#include "dos/fs/dos_name.h"
 
 namespace dromlex {
 namespace {
@@ -20,24 +14,6 @@ std::timespec now() {
   std::timespec time{};
   clock_gettime(CLOCK_REALTIME, &time);
   return time;
-}
-
-// Writes `file` to `path` with its modification time. Returns 0 or errno.
-int write_host_file(const std::string& path, const HeldFile& file) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int err = 0;
-  for (std::size_t done = 0; done < file.bytes.size() && err == 0;) {
-    ssize_t n = ::write(fd, file.bytes.data() + done, file.bytes.size() - done);
-    if (n < 0 && errno != EINTR) err = errno;
-    if (n > 0) done += static_cast<std::size_t>(n);
-  }
-  if (err == 0) {
-    timespec times[2] = {file.modified, file.modified};
-    futimens(fd, times);
-  }
-  if (::close(fd) != 0 && err == 0) err = errno;
-  return err;
 }
 
 class HeldReader : public FileReader {
@@ -56,115 +32,68 @@ class HeldReader : public FileReader {
   std::size_t at_ = 0;
 };
 
-class HeldWriter : public FileWriter {
- public:
-  HeldWriter(HeldFiles& files, std::shared_ptr<HeldFile> file) : files_(files), file_(std::move(file)) {}
-  void write(std::string_view bytes) override {
-    if (!on_disk_ && file_->written_to.empty() &&
-        file_->bytes.size() + bytes.size() > HeldFiles::kLargestHeld &&
-        files_.find(file_->host_dir, file_->name) == file_) {
-      files_.write_to_disk(file_->host_dir, file_->name);
-    }
-    if (!on_disk_ && !file_->written_to.empty()) on_disk_ = open_host_writer(file_->written_to, true);
-    if (on_disk_) return on_disk_->write(bytes);
-    HeldFiles::append(*file_, bytes);
-  }
-  void close() override {
-    if (on_disk_) on_disk_->close();
-  }
-
- private:
-  HeldFiles& files_;
-  std::shared_ptr<HeldFile> file_;
-  std::unique_ptr<FileWriter> on_disk_;
-};
-
 }  // namespace
+
+HeldFiles::HeldFiles(std::vector<std::string> names, std::vector<std::string> extensions)
+    : names_(std::move(names)), extensions_(std::move(extensions)) {}
 
 std::unique_ptr<FileReader> HeldFiles::open_reader(std::shared_ptr<HeldFile> file) {
   return std::make_unique<HeldReader>(std::move(file));
 }
 
-std::unique_ptr<FileWriter> HeldFiles::open_writer(std::shared_ptr<HeldFile> file) {
-  return std::make_unique<HeldWriter>(*this, std::move(file));
-}
-
-void HeldFiles::hold_names(std::vector<std::string> names, std::vector<std::string> extensions) {
-  names_.insert(names.begin(), names.end());
-  extensions_.insert(extensions.begin(), extensions.end());
-}
-
 bool HeldFiles::holds_name(std::string_view upper_name) const {
-  if (names_.count(std::string(upper_name))) return true;
+  if (std::find(names_.begin(), names_.end(), upper_name) != names_.end()) return true;
   std::size_t dot = upper_name.rfind('.');
-  return dot != std::string_view::npos && extensions_.count(std::string(upper_name.substr(dot + 1)));
+  if (dot == std::string_view::npos) return false;
+  std::string_view extension = upper_name.substr(dot + 1);
+  return std::find(extensions_.begin(), extensions_.end(), extension) != extensions_.end();
 }
 
-std::shared_ptr<HeldFile> HeldFiles::find(const std::string& host_dir,
-                                          std::string_view upper_name) const {
-  auto dir = directories_.find(host_dir);
-  if (dir == directories_.end()) return nullptr;
-  auto file = dir->second.find(std::string(upper_name));
-  return file == dir->second.end() ? nullptr : file->second;
+bool HeldFiles::holds_file_named(std::string_view typed) const {
+  if (typed.find(' ') != std::string_view::npos) {
+    std::string plain = to_upper_ascii(drop_blanks_before_dot(typed));
+    return holds_file_named(plain);
+  }
+  return std::any_of(files_.begin(), files_.end(), [&](const std::shared_ptr<HeldFile>& file) {
+    return equal_without_case(typed, file->name);
+  });
 }
 
-std::shared_ptr<HeldFile> HeldFiles::create(const std::string& host_dir, std::string_view upper_name) {
+std::shared_ptr<HeldFile> HeldFiles::find(const std::string& dir, std::string_view upper_name) const {
+  for (const std::shared_ptr<HeldFile>& file : files_) {
+    if (file->name == upper_name && file->dir == dir) return file;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<HeldFile> HeldFiles::create(const std::string& dir, std::string_view upper_name) {
+  erase(dir, upper_name);
   auto file = std::make_shared<HeldFile>();
   file->modified = now();
   file->serial = next_serial_++;
-  file->host_dir = host_dir;
+  file->dir = dir;
   file->name = upper_name;
-  directories_[host_dir][std::string(upper_name)] = file;
+  files_.push_back(file);
   return file;
 }
 
-bool HeldFiles::erase(const std::string& host_dir, std::string_view upper_name) {
-  auto dir = directories_.find(host_dir);
-  if (dir == directories_.end() || !dir->second.erase(std::string(upper_name))) return false;
-  if (dir->second.empty()) directories_.erase(dir);
-  return true;
-}
-
-void HeldFiles::move(const std::string& from_dir, std::string_view from_name,
-                     const std::string& to_dir, std::string_view to_name) {
-  std::shared_ptr<HeldFile> file = find(from_dir, from_name);
-  if (!file) return;
-  erase(from_dir, from_name);
-  file->host_dir = to_dir;
-  file->name = to_name;
-  directories_[to_dir][std::string(to_name)] = std::move(file);
-}
-
-const std::map<std::string, std::shared_ptr<HeldFile>>* HeldFiles::in_directory(
-    const std::string& host_dir) const {
-  auto dir = directories_.find(host_dir);
-  return dir == directories_.end() ? nullptr : &dir->second;
-}
-
-void HeldFiles::write_to_disk(const std::string& host_dir, std::string_view upper_name) {
-  std::shared_ptr<HeldFile> file = find(host_dir, upper_name);
-  if (!file) return;
-  std::string path = host_join(host_dir, upper_name);
-  if (int err = write_host_file(path, *file)) throw DosError(describe_errno(err));
-  file->written_to = std::move(path);
-  erase(host_dir, upper_name);
-}
-
-void HeldFiles::write_all_to_disk(const std::string& host_dir) {
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& [dir, names] : directories_) {
-    if (!host_dir.empty() && dir != host_dir) continue;
-    for (const auto& [name, file] : names) files.emplace_back(dir, name);
-  }
-  std::exception_ptr first;
-  for (const auto& [dir, name] : files) {
-    try {
-      write_to_disk(dir, name);
-    } catch (const DosError&) {
-      if (!first) first = std::current_exception();
+bool HeldFiles::erase(const std::string& dir, std::string_view upper_name) {
+  for (auto it = files_.begin(); it != files_.end(); ++it) {
+    if ((*it)->name == upper_name && (*it)->dir == dir) {
+      files_.erase(it);
+      return true;
     }
   }
-  if (first) std::rethrow_exception(first);
+  return false;
+}
+
+std::vector<std::shared_ptr<HeldFile>> HeldFiles::in_directory(const std::string& dir) const {
+  std::vector<std::shared_ptr<HeldFile>> found;
+  for (const std::shared_ptr<HeldFile>& file : files_) {
+    if (file->dir == dir) found.push_back(file);
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a->name < b->name; });
+  return found;
 }
 
 void HeldFiles::append(HeldFile& file, std::string_view bytes) {

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "common/dos_error.h"
-#include "common/temp_dir_file_system.h"
+#include "tests/kit/temp_dir_file_system.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
 
@@ -41,6 +41,16 @@ class IndexedLookupTest : public testing::Test {
   }
   std::string c(std::string_view rest = "") const { return tmp.file("c") + std::string(rest); }
   EntryKind kind_of(std::string_view name) { return fs.status(name).kind; }
+  // Which host entry `name` reaches through `file_system` (0: none).
+  static std::uint64_t reached(FileSystem& file_system, std::string_view name) {
+    EntryStatus status = file_system.status(name);
+    return status.kind == EntryKind::missing ? 0 : status.identity.inode;
+  }
+  // The inode of the host entry `path` (0: none).
+  static std::uint64_t inode(const std::string& path) {
+    struct stat st{};
+    return !path.empty() && stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  }
 
   TempDir tmp;
   DirectoryIndex index;
@@ -63,12 +73,11 @@ TEST_F(IndexedLookupTest, DirectoriesMovedOrReplacedOnTheWayAreSeen) {
     tmp.write("c/FILES/games", "now a file");
   });
   EXPECT_EQ(kind_of("C:\\FILES\\GAMES"), EntryKind::file);
-  EXPECT_EQ(fs.host_directory("C:\\FILES\\GAMES"), std::nullopt);
-  EXPECT_EQ(fs.host_file("C:\\FILES\\GAMES"), c("/FILES/games"));
+  EXPECT_EQ(reached(fs, "C:\\FILES\\GAMES"), inode(c("/FILES/games")));
   // A drive root that goes leaves nothing found.
   outside([&] { stdfs::rename(c(), c() + ".gone"); });
   EXPECT_EQ(kind_of("C:\\OLD\\IN\\FILE.ZIP"), EntryKind::missing);
-  EXPECT_EQ(fs.host_directory("C:\\"), std::nullopt);
+  EXPECT_EQ(kind_of("C:\\"), EntryKind::missing);
   outside([&] { stdfs::rename(c() + ".gone", c()); });
   EXPECT_EQ(kind_of("C:\\OLD\\IN\\FILE.ZIP"), EntryKind::file);
 }
@@ -87,9 +96,8 @@ TEST_F(IndexedLookupTest, OwnChangesAreSeenAtOnce) {
   EXPECT_EQ(kind_of("C:\\FILES\\COPY.ZIP"), EntryKind::file);
   ASSERT_TRUE(fs.link_file("C:\\FD\\IN\\FILE.ZIP", "C:\\FILES\\LINK.ZIP"));
   EXPECT_EQ(kind_of("C:\\FILES\\LINK.ZIP"), EntryKind::file);
-  std::optional<std::string> dir = fs.host_directory("C:\\FILES\\GAMES");
-  ASSERT_TRUE(dir);
-  mkdir((*dir + "/SUB").c_str(), 0755);
+  std::string dir = fs.host_directory_path("C:\\FILES\\GAMES");
+  mkdir((dir + "/SUB").c_str(), 0755);
   EXPECT_EQ(kind_of("C:\\FILES\\GAMES\\SUB"), EntryKind::directory);
   std::string path = fs.path_to_write("C:\\FILES\\GAMES\\SUB\\X.TXT");
   tmp.write("c/FILES/GAMES/SUB/X.TXT", "x");
@@ -121,12 +129,11 @@ TEST_F(IndexedLookupTest, RepeatedLookupsFollowChangesOfTheWay) {
   auto answers_as_without_index = [&](const std::string& after) {
     for (const std::string& dir : typed) {
       SCOPED_TRACE(after + ": " + dir);
-      EXPECT_EQ(fs.host_directory(dir), plain.host_directory(dir));
-      EXPECT_EQ(fs.host_file(dir + "\\X.ZIP"), plain.host_file(dir + "\\X.ZIP"));
-      EXPECT_EQ(fs.status(dir + "\\X.ZIP").identity.inode,
-                plain.status(dir + "\\X.ZIP").identity.inode);
+      EXPECT_EQ(kind_of(dir), plain.status(dir).kind);
+      EXPECT_EQ(reached(fs, dir), reached(plain, dir));
+      EXPECT_EQ(reached(fs, dir + "\\X.ZIP"), reached(plain, dir + "\\X.ZIP"));
       EXPECT_EQ(entered(fs, dir), entered(plain, dir));
-      EXPECT_EQ(fs.host_file("X.ZIP"), plain.host_file("X.ZIP"));
+      EXPECT_EQ(reached(fs, "X.ZIP"), reached(plain, "X.ZIP"));
     }
   };
   const std::vector<std::pair<std::string, std::function<void()>>> changes = {
@@ -172,12 +179,12 @@ TEST_F(IndexedLookupTest, LinksOnTheWayAreFollowedAfresh) {
   };
   point_link_to(c("/FD/IN"));
   for (int ask = 0; ask < 2; ++ask) {
-    EXPECT_EQ(fs.host_directory("C:\\FILES\\LINK"), c("/FILES/LINK"));
+    EXPECT_EQ(reached(fs, "C:\\FILES\\LINK"), inode(c("/FD/IN")));
     EXPECT_EQ(file_reached("C:\\FILES\\LINK"), file_reached("C:\\FD\\IN"));
   }
   outside([&] { point_link_to(c("/NOWHERE")); });
   for (int ask = 0; ask < 2; ++ask) {
-    EXPECT_EQ(fs.host_directory("C:\\FILES\\LINK"), std::nullopt);
+    EXPECT_EQ(kind_of("C:\\FILES\\LINK"), EntryKind::missing);
     EXPECT_EQ(fs.status("C:\\FILES\\LINK\\FILE.ZIP").kind, EntryKind::missing);
   }
   outside([&] { point_link_to(c("/FILES/GAMES")); });
@@ -235,7 +242,7 @@ TEST_F(IndexedLookupTest, PathsTypedAgainFollowTheCurrentDirectories) {
     steps[i].move();
     for (int ask = 0; ask < 2; ++ask) {
       for (const auto& [typed, host] : steps[i].found) {
-        EXPECT_EQ(two.host_file(typed).value_or(""), host) << "step " << i << ": " << typed;
+        EXPECT_EQ(reached(two, typed), inode(host)) << "step " << i << ": " << typed;
       }
     }
   }

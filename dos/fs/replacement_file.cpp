@@ -37,13 +37,14 @@ void sync_directory(const std::string& dir) {
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::string& dir) : dir_(dir) {
-  remove_stale_temporaries(dir);
+ReplacementFile::ReplacementFile(const std::string& dir, TemporaryNames& names)
+    : dir_(dir), names_(names) {
+  names_.remove_stale(dir);
   fd_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd_ >= 0) return;
   if (!unnamed_files_unsupported(errno)) throw DosError(describe_errno(errno));
   for (;;) {
-    temp_ = temporary_name(dir, "copy");
+    temp_ = names_.fresh(dir, "copy");
     fd_ = ::open(temp_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd_ >= 0) return;
     if (errno != EEXIST) {
@@ -66,7 +67,7 @@ bool ReplacementFile::link_to(const std::string& name) const {
 
 std::string ReplacementFile::link_hidden() const {
   for (;;) {
-    std::string name = temporary_name(dir_, "copy");
+    std::string name = names_.fresh(dir_, "copy");
     if (link_to(name)) return name;
     if (errno != EEXIST) throw DosError(describe_errno(errno));
   }

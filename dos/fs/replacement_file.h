@@ -13,13 +13,16 @@
 
 #include <string>
 
+#include "dos/fs/temporary_names.h"
+
 namespace dromlex {
 
 class ReplacementFile {
  public:
   // Opens the file in the host directory `dir`, for writing, mode 0600
-  // until commit. Throws DosError with the host failure.
-  explicit ReplacementFile(const std::string& dir);
+  // until commit; its hidden names come from `names`, which must outlive
+  // it. Throws DosError with the host failure.
+  ReplacementFile(const std::string& dir, TemporaryNames& names);
   // Abandons the file unless it was committed.
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
@@ -44,6 +47,7 @@ class ReplacementFile {
   std::string link_hidden() const;
 
   std::string dir_;
+  TemporaryNames& names_;
   int fd_ = -1;
   std::string temp_;  // the hidden name when the file has one from the start
 };

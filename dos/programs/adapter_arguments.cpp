@@ -18,15 +18,24 @@ std::vector<std::string> positional_arguments(const std::vector<std::string>& ar
   return positional;
 }
 
-std::optional<std::string> host_directory_argument(const DosFileSystem& fs,
-                                                   std::string_view dos_path) {
+std::optional<std::string> host_directory_argument(FileSystem& fs, std::string_view dos_path) {
   // "C:\DIR\" names C:\DIR; "C:\" and "\" stay the roots they are.
   while (dos_path.size() > 1 && (dos_path.back() == '\\' || dos_path.back() == '/') &&
          dos_path[dos_path.size() - 2] != ':') {
     dos_path.remove_suffix(1);
   }
   try {
-    return fs.host_directory(dos_path);
+    if (fs.kind(dos_path) != EntryKind::directory) return std::nullopt;
+    return fs.host_directory_path(dos_path);
+  } catch (const DosError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> host_file_argument(FileSystem& fs, std::string_view dos_path) {
+  try {
+    if (fs.kind(dos_path) != EntryKind::file) return std::nullopt;
+    return fs.path_to_read(dos_path);
   } catch (const DosError&) {
     return std::nullopt;
   }

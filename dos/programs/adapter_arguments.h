@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/fs/dos_file_system.h"
+#include "common/file_system.h"
 
 namespace dromlex {
 
@@ -20,7 +20,9 @@ std::vector<std::string> positional_arguments(const std::vector<std::string>& ar
 
 // Host path of the existing directory `dos_path` (a trailing "\" or "/"
 // allowed); nullopt when there is none or the drive is invalid.
-std::optional<std::string> host_directory_argument(const DosFileSystem& fs,
-                                                   std::string_view dos_path);
+std::optional<std::string> host_directory_argument(FileSystem& fs, std::string_view dos_path);
+
+// Host path of the existing regular file `dos_path`, or nullopt.
+std::optional<std::string> host_file_argument(FileSystem& fs, std::string_view dos_path);
 
 }  // namespace dromlex

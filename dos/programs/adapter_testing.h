@@ -52,7 +52,7 @@ class AdapterBoard : public ::testing::Test {
   // Runs the adapter `name` with `args`; what it printed is in `output`.
   AdapterResult run(const std::string& name, std::vector<std::string> args,
                     std::chrono::milliseconds limit = std::chrono::milliseconds(0)) {
-    AdapterCall call{std::move(args), fs, program_dir, "", limit};
+    AdapterCall call{std::move(args), fs, program_dir, "", limit, scan_engine};
     AdapterResult result = run_adapter(name, call);
     output = call.output;
     return result;
@@ -74,6 +74,7 @@ class AdapterBoard : public ::testing::Test {
   TempDir tmp;
   DosFileSystem fs{"C=" + tmp.file("c")};
   std::string program_dir;
+  ScanEngine* scan_engine = nullptr;  // the scanners' engine; null: one of their own per call
   std::string output;
   std::string saved_path;
   bool path_changed = false;

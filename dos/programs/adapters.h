@@ -6,8 +6,8 @@
 //   PKUNPAK archive [dir]          arc eo                  (arc)
 //   ARJ e archive [dir]            arj e -v -y -+ -i       (arj)
 //   LHA e [switches] archive [dir] lhasa efi               (lhasa)
-//   TBSCAN dir [switches]          clamscan; 0 clean, 4 virus, 2 error
-//   F-PROT dir [switches]          clamscan; 0 clean, 3 virus, 1 error
+//   TBSCAN dir [switches]          ClamAV; 0 clean, 4 virus, 2 error
+//   F-PROT dir [switches]          ClamAV; 0 clean, 3 virus, 1 error
 //
 // Unpacking never writes outside its target directory (the current one, or
 // the one named after the archive) and leaves only regular files there;
@@ -19,13 +19,15 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/fs/dos_file_system.h"
+#include "common/file_system.h"
 
 namespace dromlex {
 
+class ScanEngine;
+
 struct AdapterCall {
   std::vector<std::string> args;  // DOS arguments after the program name
-  DosFileSystem& fs;              // resolves DOS paths; its current directory is the target
+  FileSystem& fs;                 // resolves DOS paths; its current directory is the target
   // Host directory the command line named the program in ("C:\TBAV\tbscan.exe"
   // gives C:\TBAV's host path); empty for a bare name. The scanners look for
   // ClamAV database files there.
@@ -34,6 +36,9 @@ struct AdapterCall {
   // How long the tool may run before it is killed; zero keeps the adapter's
   // own limit (minutes: long enough for a large archive or a full database).
   std::chrono::milliseconds time_limit{0};
+  // The program's scan engine, for the scanners; null: a scan gets an
+  // engine of its own for that one call.
+  ScanEngine* scan_engine = nullptr;
 };
 
 struct AdapterResult {

@@ -218,6 +218,4 @@ HostResult run_host_command(const HostCommand& command) {
   return result;
 }
 
-bool host_program_exists(const std::string& name) { return !program_path(name).empty(); }
-
 }  // namespace dromlex

@@ -33,8 +33,4 @@ struct HostResult {
 // Runs the program to its end and reports how it ended.
 HostResult run_host_command(const HostCommand& command);
 
-// True when `name` (no "/") is an executable file on PATH, or `name` with a
-// "/" is an executable file.
-bool host_program_exists(const std::string& name);
-
 }  // namespace dromlex

@@ -71,16 +71,12 @@ Request read_command_line(const UnpackerSpec& spec, const std::vector<std::strin
 
 // Host path of the archive, the program's extension tried when the name
 // has none; empty when there is no such file.
-std::string find_archive(const DosFileSystem& fs, const UnpackerSpec& spec,
-                         const std::string& dos_path) {
-  try {
-    if (auto host = fs.host_file(dos_path)) return *host;
-    size_t last = dos_path.find_last_of("\\/:");
-    std::string name = last == std::string::npos ? dos_path : dos_path.substr(last + 1);
-    if (name.find('.') == std::string::npos) {
-      if (auto host = fs.host_file(dos_path + spec.default_extension)) return *host;
-    }
-  } catch (const DosError&) {
+std::string find_archive(FileSystem& fs, const UnpackerSpec& spec, const std::string& dos_path) {
+  if (auto host = host_file_argument(fs, dos_path)) return *host;
+  size_t last = dos_path.find_last_of("\\/:");
+  std::string name = last == std::string::npos ? dos_path : dos_path.substr(last + 1);
+  if (name.find('.') == std::string::npos) {
+    if (auto host = host_file_argument(fs, dos_path + spec.default_extension)) return *host;
   }
   return {};
 }

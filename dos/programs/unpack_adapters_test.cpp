@@ -41,7 +41,7 @@ class UnpackAdapters : public AdapterBoard {
   }
 
   // Builds the archive `name` in C:\IN from src/File_Id.Diz and
-  // src/docs/README.TXT with the format's own archiver (LZH: the writer).
+  // src/docs/README.TXT with the format's own archiver (LZH: jlha).
   void build_archive(const Format& format, const std::string& name) {
     std::string out = c("IN/" + name);
     std::string src = tmp.file("src");
@@ -53,8 +53,7 @@ class UnpackAdapters : public AdapterBoard {
     } else if (format.extension == "ARJ") {
       run_fixture_tool({"arj", "a", "-y", out, files[0], files[1]}, src);
     } else {
-      write_stored_archive(StoredFormat::lzh, out,
-                           {{"File_Id.Diz", "A fine file.\r\n", ""}, {"docs/README.TXT", "read me\r\n", ""}});
+      run_fixture_tool({"jlha", "a", out, files[0], files[1]}, src);
     }
   }
 
@@ -142,7 +141,15 @@ TEST_F(UnpackAdapters, HostileMemberNamesStayInsideTheTarget) {
   for (const auto& name : names) members.push_back({name, "hostile", ""});
   members.push_back({"File_Id.Diz", "described", ""});
   write_stored_archive(StoredFormat::zip, c("IN/H.ZIP"), members);
-  write_stored_archive(StoredFormat::lzh, c("IN/H.LZH"), members);
+  // jlha keeps the names it is given: each member's file lies where its
+  // name leads from src/h/a/b (the absolute one outside).
+  for (const Member& m : members) {
+    tmp.write(m.name == absolute ? "outside/ABS.TXT" : "src/h/a/b/" + m.name, m.contents);
+  }
+  std::vector<std::string> jlha = {"jlha", "a", c("IN/H.LZH")};
+  for (const auto& name : names) jlha.push_back(name);
+  jlha.push_back("File_Id.Diz");
+  run_fixture_tool(jlha, tmp.file("src/h/a/b"));
   // ARC keeps 12 characters of a name and refuses names with a "/".
   write_stored_archive(StoredFormat::arc, c("IN/H.ARC"),
                        {{"File_Id.Diz", "described", ""}, {"dos\\BACK.TXT", "x", ""},
@@ -176,7 +183,8 @@ TEST_F(UnpackAdapters, HostileMemberNamesStayInsideTheTarget) {
 TEST_F(UnpackAdapters, LinksAndDirectoriesAreRemovedNeverFollowed) {
   std::string secret = tmp.file("outside/secret");
   // A link that a later member is written through, a link as the
-  // description, and a link to a directory with a member below it.
+  // description, and a link to a directory with a member below it. Written
+  // byte by byte: zip and jlha store what a link points to, never the link.
   write_stored_archive(StoredFormat::zip, c("IN/L.ZIP"),
                        {{"NOTE.TXT", "", secret},
                         {"NOTE.TXT", "overwritten", ""},

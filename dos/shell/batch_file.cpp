@@ -1,21 +1,11 @@
 #include "dos/shell/batch_file.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "common/text_case.h"
 #include "dos/shell/command_line.h"
 
 namespace dromlex {
-
-std::optional<BatchFile> BatchFile::load(const std::string& host_path) {
-  std::ifstream in(host_path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return BatchFile(text);
-}
 
 BatchFile::BatchFile(std::string_view text) {
   std::size_t end = text.find('\x1a');

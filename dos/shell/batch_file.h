@@ -12,9 +12,8 @@ namespace dromlex {
 
 class BatchFile {
  public:
-  // The lines of the host file (CR LF or LF line ends; a Ctrl-Z ends the
-  // text), or nullopt when it cannot be read.
-  static std::optional<BatchFile> load(const std::string& host_path);
+  // The lines of the file's `text` (CR LF or LF line ends; a Ctrl-Z ends
+  // the text).
   explicit BatchFile(std::string_view text);
 
   std::size_t size() const { return lines_.size(); }

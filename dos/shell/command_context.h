@@ -1,7 +1,8 @@
 #pragma once
-// What a built-in command works with: the shared file system, its standard
-// input and output, and the console for its error messages, which go to the
-// screen and never into a redirection file.
+// What a built-in command works with: the shared file system (the one file
+// seam every command reaches files through), its standard input and output,
+// and the console for its error messages, which go to the screen and never
+// into a redirection file.
 
 #include <string>
 #include <string_view>
@@ -9,14 +10,13 @@
 
 #include "dos/shell/command_streams.h"
 #include "dos/shell/dir_listing.h"
-#include "dos/fs/dos_file_system.h"
+#include "common/file_system.h"
 #include "common/program_output.h"
 
 namespace dromlex {
 
 struct CommandContext {
-  DosFileSystem& fs;   // names
-  FileSystem& files;   // what is done with the files (fs, or a stand-in wrapping it)
+  FileSystem& fs;
   CommandInput& input;
   CommandOutput& output;
   Console& console;

@@ -1,13 +1,13 @@
 #include "dos/shell/command_interpreter.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <optional>
 
 #include "common/dos_error.h"
 #include "dos/programs/adapters.h"
+#include "dos/programs/installed_programs.h"
+#include "dos/programs/stream_files.h"
 #include "dos/shell/batch_file.h"
 #include "dos/shell/builtin_commands.h"
 #include "dos/shell/command_context.h"
@@ -28,7 +28,7 @@ struct CommandInterpreter::RunningBatch {
   std::size_t next = 0;
   std::optional<std::string> goto_label;
   // Set when a line started another batch file, which replaces this one.
-  std::optional<std::pair<std::string, std::vector<std::string>>> replacement;
+  std::optional<std::pair<ProgramLocation, std::vector<std::string>>> replacement;
 };
 
 namespace {
@@ -46,8 +46,7 @@ void write_line(Console& console, std::string_view text) {
 int open_output(FileSystem& fs, Console& console, const std::string& name, bool append) {
   try {
     if (!name.empty()) {
-      std::string path = fs.path_to_write(name);
-      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+      int fd = open_output_stream(fs.path_to_write(name), append);
       if (fd >= 0) return fd;
     }
   } catch (const DosError&) {
@@ -85,7 +84,7 @@ bool runs_in_interpreter(std::string_view command) {
 int open_input(FileSystem& fs, Console& console, const std::string& name) {
   try {
     if (!name.empty()) {
-      int fd = open(fs.path_to_read(name).c_str(), O_RDONLY | O_CLOEXEC);
+      int fd = open_input_stream(fs.path_to_read(name));
       if (fd >= 0) return fd;
     }
   } catch (const DosError&) {
@@ -98,9 +97,9 @@ int open_input(FileSystem& fs, Console& console, const std::string& name) {
 // after an in-process program so that it has the effect of a child process.
 class SavedDirectories {
  public:
-  explicit SavedDirectories(DosFileSystem& fs) : fs_(fs), drive_(fs.current_drive()) {
+  explicit SavedDirectories(FileSystem& fs) : fs_(fs), drive_(fs.current_drive()) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-      if (fs.has_drive(letter)) directories_.push_back(fs.current_directory(letter));
+      if (fs.has_drive(letter)) directories_.push_back(fs.current_directory_on(letter));
     }
   }
   ~SavedDirectories() {
@@ -115,24 +114,29 @@ class SavedDirectories {
   }
 
  private:
-  DosFileSystem& fs_;
+  FileSystem& fs_;
   char drive_;
   std::vector<std::string> directories_;
 };
 
 }  // namespace
 
-CommandInterpreter::CommandInterpreter(DosFileSystem& fs, FileSystem& files, Console& console,
-                                       std::string program_dir)
+ShellSettings ShellSettings::of(std::string program_dir, const char* path, const char* dos_version,
+                                const char* temp_dir) {
+  return ShellSettings{std::move(program_dir), path ? path : "", listing_style_for(dos_version),
+                       temp_dir && *temp_dir ? temp_dir : "/tmp"};
+}
+
+CommandInterpreter::CommandInterpreter(FileSystem& fs, Console& console, ShellSettings settings)
     : fs_(fs),
-      files_(files),
       console_(&console),
-      program_dir_(std::move(program_dir)),
-      listing_style_(listing_style_for(std::getenv("DOS_VERSION"))) {}
+      settings_(std::move(settings)),
+      search_{settings_.program_dir, settings_.host_path, {}} {}
 
 void CommandInterpreter::register_in_process(const std::string& name, const std::string& host_path,
                                              InProcessProgram program) {
   in_process_[name] = Registered{canonical_host_path(host_path), std::move(program)};
+  search_.own_programs.insert(name);
 }
 
 bool CommandInterpreter::run_command(std::string_view line) {
@@ -196,7 +200,8 @@ bool CommandInterpreter::run_line(std::string_view line, CommandInput& input, Co
     CommandInput stage_input = previous ? CommandInput::from_fd(previous->get()) : input;
     std::optional<OwnedFd> next;
     if (i + 1 < stages.size()) {
-      next = make_pipe_file();
+      int fd = open_pipe_file(settings_.temp_dir);
+      if (fd >= 0) next = OwnedFd(fd);
       if (!next) {
         write_line(*console_, "Intermediate file error during pipe");
         return false;
@@ -217,16 +222,16 @@ bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, 
   CommandInput stage_input = input;
   CommandOutput stage_output = output;
   if (redirected.output && runs_in_interpreter(redirected.command)) {
-    out_writer = open_output_writer(files_, *console_, *redirected.output, redirected.append);
+    out_writer = open_output_writer(fs_, *console_, *redirected.output, redirected.append);
     if (!out_writer) return false;
     stage_output = CommandOutput::to_writer(*out_writer);
   } else if (redirected.output) {
-    out_file = OwnedFd(open_output(files_, *console_, *redirected.output, redirected.append));
+    out_file = OwnedFd(open_output(fs_, *console_, *redirected.output, redirected.append));
     if (out_file.get() < 0) return false;
     stage_output = CommandOutput::to_fd(out_file.get());
   }
   if (redirected.input) {
-    in_file = OwnedFd(open_input(files_, *console_, *redirected.input));
+    in_file = OwnedFd(open_input(fs_, *console_, *redirected.input));
     if (in_file.get() < 0) return true;
     stage_input = CommandInput::from_fd(in_file.get());
   }
@@ -243,7 +248,7 @@ bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, 
 bool CommandInterpreter::run_statement(std::string_view command, CommandInput& input,
                                        CommandOutput& output) {
   char drive = 0;
-  CommandContext context{fs_, files_, input, output, *console_, listing_style_};
+  CommandContext context{fs_, input, output, *console_, settings_.listing_style};
   if (is_drive_change(command, drive)) {
     run_drive_change(context, drive);
     return true;
@@ -300,9 +305,7 @@ bool CommandInterpreter::run_shell_command(const std::string& name, std::string_
 
 bool CommandInterpreter::run_outside(const std::string& word, std::string_view tail,
                                      CommandInput& input, CommandOutput& output) {
-  const char* path_list = std::getenv("PATH");
-  std::optional<ProgramLocation> found = find_program(fs_, word, program_dir_, path_list ? path_list : "",
-                                                   &installed_programs_);
+  std::optional<ProgramLocation> found = find_program(fs_, word, search_, &installed_programs_);
   if (!found) {
     write_line(*console_, kBadCommand);
     return true;
@@ -310,7 +313,7 @@ bool CommandInterpreter::run_outside(const std::string& word, std::string_view t
   std::vector<std::string> args = split_arguments(tail);
   if (found->kind == ProgramLocation::Kind::batch) {
     args.insert(args.begin(), word);
-    return run_batch(found->host_path, std::move(args), input, output);
+    return run_batch(*found, std::move(args), input, output);
   }
   if (found->kind == ProgramLocation::Kind::adapter ||
       !in_process_program(found->name, found->host_path)) {
@@ -318,12 +321,13 @@ bool CommandInterpreter::run_outside(const std::string& word, std::string_view t
     // left it. A held file the disk refuses stays held (DOS would not have
     // had it either).
     try {
-      fs_.write_held_files();
+      fs_.flush_for_host_program();
     } catch (const DosError&) {
     }
   }
   if (found->kind == ProgramLocation::Kind::adapter) {
     AdapterCall call{args, fs_, found->named_dir, ""};
+    call.scan_engine = scan_engine_;
     AdapterResult result = run_adapter(found->name, call);
     output.write_program_text(call.output);
     if (!result.started) return false;
@@ -361,7 +365,7 @@ const InProcessProgram* CommandInterpreter::in_process_program(const std::string
 int CommandInterpreter::run_in_process(const InProcessProgram& program, std::vector<std::string> args,
                                        CommandInput& input, CommandOutput& output) {
   // The terminal cannot be read up to its end; such a program gets no input.
-  InProcessCall call{std::move(args), files_, input.is_terminal() ? "" : input.read_all(), "", ""};
+  InProcessCall call{std::move(args), fs_, input.is_terminal() ? "" : input.read_all(), "", ""};
   int exit_code;
   {
     SavedDirectories saved(fs_);
@@ -371,20 +375,29 @@ int CommandInterpreter::run_in_process(const InProcessProgram& program, std::vec
   return exit_code;
 }
 
-bool CommandInterpreter::run_batch(const std::string& host_path, std::vector<std::string> params,
+std::optional<std::string> CommandInterpreter::batch_text(const ProgramLocation& found) {
+  if (!found.host_path.empty()) return read_host_text(found.host_path);
+  try {
+    return fs_.open_for_reading(found.dos_path)->read_rest();
+  } catch (const DosError&) {
+    return std::nullopt;
+  }
+}
+
+bool CommandInterpreter::run_batch(const ProgramLocation& found, std::vector<std::string> params,
                                    CommandInput& input, CommandOutput& output) {
   if (batch_) {
     // Started from a batch file without CALL: it takes that one's place
     // once the current line is done.
-    batch_->replacement.emplace(host_path, std::move(params));
+    batch_->replacement.emplace(found, std::move(params));
     return true;
   }
-  std::optional<BatchFile> file = BatchFile::load(host_path);
-  if (!file) {
+  std::optional<std::string> text = batch_text(found);
+  if (!text) {
     write_line(*console_, "Batch file missing");
     return true;
   }
-  RunningBatch batch{std::move(*file), std::move(params), 0, std::nullopt, std::nullopt};
+  RunningBatch batch{BatchFile(*text), std::move(params), 0, std::nullopt, std::nullopt};
   bool saved_echo = echo_on_;
   echo_on_ = true;
   batch_ = &batch;
@@ -405,12 +418,12 @@ bool CommandInterpreter::run_batch(const std::string& host_path, std::vector<std
       batch.next = *target;
     }
     if (batch.replacement) {
-      std::optional<BatchFile> next = BatchFile::load(batch.replacement->first);
+      std::optional<std::string> next = batch_text(batch.replacement->first);
       if (!next) {
         write_line(*console_, "Batch file missing");
         break;
       }
-      batch.file = std::move(*next);
+      batch.file = BatchFile(*next);
       batch.params = std::move(batch.replacement->second);
       batch.replacement.reset();
       batch.next = 0;

@@ -65,7 +65,7 @@ TEST_F(InterpreterTest, InProcessProgramRunsInsteadOfItsFile) {
   EXPECT_EQ(shell.errorlevel(), 4);
   EXPECT_EQ(board.read("c/BBS/R.CAP"), "imported\r\nwarning\r\n");
   EXPECT_EQ(fs.current_directory(), "C:\\BBS");
-  EXPECT_EQ(fs.current_directory('D'), "D:\\");
+  EXPECT_EQ(fs.current_directory_on('D'), "D:\\");
   EXPECT_FALSE(board.exists("c/BBS/started"));
 
   // A program of that name elsewhere is the sysop's own, and is started.

@@ -1,10 +1,8 @@
 #include "dos/shell/command_streams.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "common/dos_error.h"
 
@@ -26,19 +24,6 @@ int OwnedFd::release() {
   int fd = fd_;
   fd_ = -1;
   return fd;
-}
-
-std::optional<OwnedFd> make_pipe_file() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = tmp && *tmp ? tmp : "/tmp";
-  int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    std::string name = dir + "/doscmd-pipe-XXXXXX";
-    fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    unlink(name.c_str());
-  }
-  return OwnedFd(fd);
 }
 
 std::optional<std::string> CommandInput::read_line() {

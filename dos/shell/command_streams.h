@@ -29,11 +29,6 @@ class OwnedFd {
   int fd_ = -1;
 };
 
-// A pipe's temporary file: an unnamed host file outside every DOS drive, so
-// that no command of the pipe sees it (DEL *.* least of all). nullopt when
-// it cannot be created.
-std::optional<OwnedFd> make_pipe_file();
-
 class CommandInput {
  public:
   // No input: reading gives the end at once, programs get /dev/null.

@@ -1,14 +1,11 @@
 #include "dos/shell/copy_command.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
-#include "dos/fs/host_entry.h"
-#include "dos/fs/path_argument.h"
+#include "dos/shell/path_argument.h"
 
 namespace dromlex {
 namespace {
@@ -19,34 +16,19 @@ std::string copied_line(std::size_t count) {
   return text;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa{}, sb{};
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 // Where the copies go: an existing directory (empty name: the same names),
 // or a directory and a name or pattern.
-std::optional<PathArgument> resolve_target(const DosFileSystem& fs, const std::string& arg) {
-  std::string dir = arg.empty() ? "." : arg;
-  if (!has_wildcards(dir)) {
-    if (std::optional<std::string> host_dir = fs.host_directory(dir)) {
-      return PathArgument{*host_dir, fs.absolute(dir), ""};
-    }
+std::optional<PathArgument> resolve_target(FileSystem& fs, const std::string& arg) {
+  if (std::optional<PathArgument> dir = resolve_directory_argument(fs, arg.empty() ? "." : arg)) {
+    return dir;
   }
   return resolve_path_argument(fs, arg);
 }
 
-// Where the copy of a file goes: its host path and its DOS name.
-struct CopyTarget {
-  std::string host_path;
-  std::string name;
-};
-
-// Where the copy of `name` goes, or nullopt (after the message) when the
-// name is no valid DOS name or a directory holds it.
-std::optional<CopyTarget> target_path(const CommandContext& context, const PathArgument& target,
-                                      const std::string& name) {
+// The DOS path the copy of `name` goes to, or nullopt (after the message)
+// when the name is no valid DOS name or a directory holds it.
+std::optional<std::string> target_path(const CommandContext& context, const PathArgument& target,
+                                       const std::string& name) {
   std::string new_name = target.name.empty() ? name
                          : has_wildcards(target.name)
                              ? rename_by_pattern(name, target.name)
@@ -55,26 +37,23 @@ std::optional<CopyTarget> target_path(const CommandContext& context, const PathA
     context.error("Invalid filename - " + new_name);
     return std::nullopt;
   }
-  std::optional<std::string> existing = context.fs.find_entry(target.host_dir, new_name);
-  if (existing && host_kind(*existing, true) != HostKind::regular) {
+  std::string path = dos_join(target.dir, new_name);
+  if (context.fs.kind(path) == EntryKind::directory) {
     context.error(std::string(kAccessDenied) + " - " + new_name);
     return std::nullopt;
   }
-  return CopyTarget{existing ? *existing : host_join(target.host_dir, new_name), new_name};
+  return path;
 }
 
 }  // namespace
 
 void run_copy(CommandContext& context, const std::vector<std::string>& args) {
   if (!context.takes(args, 1, 2)) return;
-  // Host paths only find and compare files here; the copies go through the
-  // file seam.
-  DosFileSystem::ReadingOnly looking(context.fs);
   std::size_t copied = 0;
   std::optional<PathArgument> source = resolve_path_argument(context.fs, args[0]);
-  std::vector<DosFileSystem::Entry> files;
+  std::vector<ListedEntry> files;
   if (source && !source->name.empty()) {
-    for (DosFileSystem::Entry& entry : context.fs.list(source->host_dir, source->name)) {
+    for (ListedEntry& entry : context.fs.list(source->path())) {
       if (!entry.is_directory) files.push_back(std::move(entry));
     }
   }
@@ -87,16 +66,17 @@ void run_copy(CommandContext& context, const std::vector<std::string>& args) {
   } else if (wildcards && !target->name.empty() && !has_wildcards(target->name)) {
     context.error("Cannot copy several files into one file - " + target->name);
   } else {
-    for (const DosFileSystem::Entry& file : files) {
-      std::optional<CopyTarget> to = target_path(context, *target, file.name);
+    for (const ListedEntry& file : files) {
+      std::optional<std::string> to = target_path(context, *target, file.name);
       if (!to) break;
-      if (same_file(file.host_path, to->host_path)) {
+      std::string from = dos_join(source->dir, file.name);
+      if (same_entry(context.fs.status(from), context.fs.status(*to), EntryKind::file)) {
         context.error("File cannot be copied onto itself");
         break;
       }
-      if (wildcards) context.print(dos_join(source->dos_dir, file.name));
+      if (wildcards) context.print(from);
       try {
-        context.files.copy_file(dos_join(source->dos_dir, file.name), dos_join(target->dos_dir, to->name));
+        context.fs.copy_file(from, *to);
       } catch (const DosError& failure) {
         context.error(failure.what());
         break;

@@ -1,13 +1,10 @@
 #include "dos/shell/delete_command.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 
 #include "common/dos_error.h"
 #include "dos/fs/dos_name.h"
-#include "dos/fs/path_argument.h"
+#include "dos/shell/path_argument.h"
 
 namespace dromlex {
 namespace {
@@ -39,11 +36,13 @@ void run_delete(CommandContext& context, const std::vector<std::string>& args) {
   }
   if (to_fcb_form(where->name) == std::string(11, '?') && !confirmed(context)) return;
   bool found = false;
-  for (const DosFileSystem::Entry& entry : context.fs.list(where->host_dir, where->name)) {
+  for (const ListedEntry& entry : context.fs.list(where->path())) {
     if (entry.is_directory) continue;
     found = true;
-    if (unlink(entry.host_path.c_str()) != 0) {
-      context.error(std::string(describe_errno(errno)) + " - " + entry.name);
+    try {
+      context.fs.delete_file(dos_join(where->dir, entry.name));
+    } catch (const DosError& failure) {
+      context.error(std::string(failure.what()) + " - " + entry.name);
     }
   }
   if (!found) context.error(kFileNotFound);

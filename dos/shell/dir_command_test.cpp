@@ -75,12 +75,10 @@ TEST_F(InterpreterTest, DirOfNodelistPatternListsEveryExtension) {
 // separators matter.
 TEST(DirCommand, SummaryOfOneFileInBothStyles) {
   for (const char* version : {"5", "6"}) {
-    setenv("DOS_VERSION", version, 1);
     Board board;
     DosFileSystem fs{board.drives()};
     RecordingConsole console;
-    CommandInterpreter shell{fs, console, ""};
-    unsetenv("DOS_VERSION");
+    CommandInterpreter shell{fs, console, ShellSettings::of("", nullptr, version, nullptr)};
     ListingStyle style = version[0] == '5' ? ListingStyle::dos5 : ListingStyle::dos6;
     board.write("c/FILE.ZIP", "");
     for (off_t size : {0, 123, 1234, 999999, 1234567, 123456789}) {

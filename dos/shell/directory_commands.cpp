@@ -1,13 +1,8 @@
 #include "dos/shell/directory_commands.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "common/dos_error.h"
-#include "common/text_case.h"
 #include "dos/fs/dos_name.h"
-#include "dos/fs/host_entry.h"
-#include "dos/fs/path_argument.h"
+#include "dos/shell/path_argument.h"
 
 namespace dromlex {
 namespace {
@@ -23,7 +18,7 @@ void run_change_directory(CommandContext& context, const std::vector<std::string
     return;
   }
   if (is_bare_drive(args[0])) {
-    context.print(context.fs.current_directory(args[0][0]));
+    context.print(context.fs.current_directory_on(args[0][0]));
     return;
   }
   if (!context.fs.has_drive(args[0].size() > 1 && args[0][1] == ':' ? args[0][0]
@@ -41,23 +36,26 @@ void run_change_directory(CommandContext& context, const std::vector<std::string
 void run_make_directory(CommandContext& context, const std::vector<std::string>& args) {
   if (!context.takes(args, 1, 1)) return;
   std::optional<PathArgument> where = resolve_path_argument(context.fs, args[0]);
-  if (!where || !is_valid_dos_name(where->name) || context.fs.find_entry(where->host_dir, where->name) ||
-      mkdir(host_join(where->host_dir, to_upper_ascii(where->name)).c_str(), 0777) != 0) {
-    context.error("Unable to create directory");
+  if (where && is_valid_dos_name(where->name)) {
+    try {
+      context.fs.make_directory(where->path());
+      return;
+    } catch (const DosError&) {
+    }
   }
+  context.error("Unable to create directory");
 }
 
 void run_remove_directory(CommandContext& context, const std::vector<std::string>& args) {
   if (!context.takes(args, 1, 1)) return;
   std::string dos_path = context.fs.absolute(args[0]);
-  if (dos_path == context.fs.current_directory(dos_path[0])) {
+  if (dos_path == context.fs.current_directory_on(dos_path[0])) {
     context.error("Attempt to remove current directory - " + args[0]);
     return;
   }
-  std::optional<PathArgument> where = resolve_path_argument(context.fs, args[0]);
-  std::optional<std::string> dir =
-      where && !where->name.empty() ? context.fs.find_entry(where->host_dir, where->name) : std::nullopt;
-  if (!dir || host_kind(*dir, false) != HostKind::directory || rmdir(dir->c_str()) != 0) {
+  try {
+    context.fs.remove_directory(dos_path);
+  } catch (const DosError&) {
     context.error("Invalid path, not directory,");
     context.error("or directory not empty");
   }

@@ -39,7 +39,7 @@ TEST_F(InterpreterTest, DirectoryCommandsMoveThroughDrivesAndDirectories) {
     EXPECT_EQ(fs.current_directory(), step.current) << step.line;
     EXPECT_EQ(console.take(), step.console) << step.line;
   }
-  EXPECT_EQ(fs.current_directory('D'), "D:\\FILES");
+  EXPECT_EQ(fs.current_directory_on('D'), "D:\\FILES");
   EXPECT_FALSE(board.exists("c/BBS/WRK"));
   EXPECT_TRUE(board.exists("c/FD"));
 }

@@ -12,15 +12,18 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/dos_error.h"
 #include "common/program_info.h"
 #include "common/text_case.h"
 #include "dos/fs/directory_index.h"
+#include "dos/fs/dos_file_system.h"
 #include "dos/shell/command_interpreter.h"
 #include "dos/shell/stdout_console.h"
 #include "dos/programs/program_directory.h"
+#include "dos/programs/scan_engine.h"
 
 namespace {
 
@@ -29,9 +32,11 @@ constexpr const char* kUsage =
     "                            until EXIT\n"
     "       doscmd /C LINE...    run one command line (the arguments joined by\n"
     "                            blanks); the exit status is its errorlevel\n"
-    "       doscmd --help | --version\n"
+    "       doscmd -h | --help | --version\n"
     "Drives: DOS_DRIVES='C=/srv/bbs;D=/srv/files' (unset: drive C is /);\n"
-    "DOS_VERSION=5 lists numbers without thousands separators.\n";
+    "DOS_VERSION=5 lists numbers without thousands separators.\n"
+    "Exit status: the errorlevel of the line; 1 when it could not be run,\n"
+    "2 for a usage error. The manual: man doscmd; DROMLEX.DOC.\n";
 
 }  // namespace
 
@@ -39,28 +44,34 @@ int main(int argc, char** argv) {
   using namespace dromlex;
   switch (info_request(argc, argv)) {
     case InfoRequest::help:
-      std::fputs(kUsage, stdout);
-      return 0;
+      return write_standard_output("doscmd", kUsage);
     case InfoRequest::version:
-      std::fputs(version_text("doscmd").c_str(), stdout);
-      return 0;
+      return write_standard_output("doscmd", version_text("doscmd"));
     case InfoRequest::none:
       break;
   }
+  const bool one_line = argc >= 2 && to_upper_ascii(argv[1]) == "/C";
+  if (argc >= 2 && !one_line) {
+    std::fprintf(stderr, "doscmd: unknown argument %s\n%s", argv[1], kUsage);
+    return kExitUsage;
+  }
   try {
     DirectoryIndex index;
-    DosFileSystem fs = DosFileSystem::from_environment(&index);
+    const char* drives = std::getenv("DOS_DRIVES");
+    DosFileSystem fs(drives ? drives : "", &index);
+    fs.start_in(host_working_directory());
     StdoutConsole console;
-    CommandInterpreter interpreter(fs, console, program_directory());
-    if (argc >= 2 && to_upper_ascii(argv[1]) == "/C") {
+    // A batch file that scans many directories loads the database once.
+    ScanEngine scan_engine(ScanEngineOptions::of_this_system());
+    CommandInterpreter interpreter(fs, console,
+                                   ShellSettings::of(program_directory(), std::getenv("PATH"),
+                                                     std::getenv("DOS_VERSION"), std::getenv("TMPDIR")));
+    interpreter.use_scan_engine(scan_engine);
+    if (one_line) {
       std::string line;
       for (int i = 2; i < argc; ++i) line += (i > 2 ? " " : "") + std::string(argv[i]);
       if (line.empty()) return 0;
       return interpreter.run_command(line) ? interpreter.errorlevel() : 1;
-    }
-    if (argc >= 2) {
-      std::fputs(kUsage, stderr);
-      return 2;
     }
     interpreter.run_interactive();
     return interpreter.errorlevel();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/fs/held_file_system.h"
 #include "dos/shell/interpreter_testing.h"
 
 namespace dromlex {
@@ -11,7 +12,10 @@ namespace {
 
 class HeldFilesInShellTest : public InterpreterTest {
  protected:
-  HeldFilesInShellTest() { fs.hold_in_memory({"SIZE.DAT"}, {"CAP"}); }
+  bool run(std::string_view line) { return held_shell.run_command(line); }
+
+  HeldFileSystem held{fs, {"SIZE.DAT"}, {"CAP"}};
+  CommandInterpreter held_shell{held, console, board.file("bin")};
 };
 
 TEST_F(HeldFilesInShellTest, CommandsSeeHeldFilesAsOnDisk) {
@@ -45,8 +49,8 @@ TEST_F(HeldFilesInShellTest, OnDiskBeforeAHostProgramAndAtTheEnd) {
   EXPECT_EQ(console.take(), "seen \r\n");
   EXPECT_EQ(board.read("c/BBS/A.CAP"), "seen \r\n");
   {
-    DosFileSystem other(board.drives());
-    other.hold_in_memory({"SIZE.DAT"}, {});
+    DosFileSystem disk(board.drives());
+    HeldFileSystem other(disk, {"SIZE.DAT"}, {});
     other.change_directory("C:\\FD\\IN");
     other.open_for_writing("size.dat")->write("  1024\r\n");
     EXPECT_FALSE(board.exists("c/FD/IN/SIZE.DAT"));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/fs/dos_file_system.h"
 #include "dos/shell/command_interpreter.h"
 #include "tests/kit/temp_dir.h"
 

@@ -1,106 +1,81 @@
 #include "dos/shell/program_search.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "common/dos_error.h"
 #include "common/text_case.h"
-#include "dos/programs/adapters.h"
 #include "dos/fs/dos_name.h"
-#include "dos/fs/host_entry.h"
-#include "dos/fs/path_argument.h"
+#include "dos/programs/adapters.h"
+#include "dos/programs/installed_programs.h"
+#include "dos/shell/path_argument.h"
 
 namespace dromlex {
 namespace {
 
-struct Candidate {
-  std::string name;
-  ProgramLocation::Kind kind;
-};
-
 // The file names a typed command may stand for, in the order they win.
-std::vector<Candidate> candidates_for(const std::string& typed) {
-  using Kind = ProgramLocation::Kind;
+std::vector<CommandFile> candidates_for(const std::string& typed) {
   std::size_t dot = typed.rfind('.');
   std::string extension = dot == std::string::npos ? "" : to_upper_ascii(typed.substr(dot + 1));
   std::string stem = typed.substr(0, dot);
   if (dot == std::string::npos) {
-    return {{typed + ".BAT", Kind::batch}, {typed, Kind::host}, {typed + ".COM", Kind::host},
-            {typed + ".EXE", Kind::host}};
+    return {{typed + ".BAT", true}, {typed, false}, {typed + ".COM", false}, {typed + ".EXE", false}};
   }
-  if (extension == "BAT") return {{typed, Kind::batch}};
-  if (extension == "EXE" || extension == "COM") return {{typed, Kind::host}, {stem, Kind::host}};
-  return {{typed, Kind::host}};
+  if (extension == "BAT") return {{typed, true}};
+  if (extension == "EXE" || extension == "COM") return {{typed, false}, {stem, false}};
+  return {{typed, false}};
 }
 
-bool fits(const std::string& path, ProgramLocation::Kind kind) {
-  struct stat st{};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return kind == ProgramLocation::Kind::batch || access(path.c_str(), X_OK) == 0;
-}
-
-// The first candidate present in `dir`: by its exact spelling, or with
-// `any_case` by a host entry that equals it without case (the first in byte
-// order), looked up in the directory index rather than by reading the
-// directory for every command.
-std::optional<ProgramLocation> find_in(const DosFileSystem& fs, const std::string& dir,
-                                       const std::vector<Candidate>& candidates, bool any_case) {
-  for (const Candidate& candidate : candidates) {
-    if (!any_case || !is_valid_dos_name(candidate.name)) {
-      std::string path = host_join(dir, candidate.name);
-      if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
-      if (!any_case) continue;
-    }
-    // The names the directory holds (kept by the directory index) tell
-    // which spellings to look at: the exact one first, then the others in
-    // byte order, and no stat of a name that is not there.
-    std::vector<std::string> spellings = fs.host_names_folding_to(dir, to_upper_ascii(candidate.name));
-    std::sort(spellings.begin(), spellings.end());
-    auto exact = std::find(spellings.begin(), spellings.end(), candidate.name);
-    if (exact != spellings.end()) std::rotate(spellings.begin(), exact, exact + 1);
-    for (const std::string& name : spellings) {
-      std::string path = host_join(dir, name);
-      if (fits(path, candidate.kind)) return ProgramLocation{candidate.kind, path, "", ""};
+// The first candidate present in the DOS directory `dir`, seen through the
+// file seam as any command sees it.
+std::optional<ProgramLocation> find_in_dos_directory(FileSystem& fs, const std::string& dir,
+                                                     const std::vector<CommandFile>& candidates) {
+  for (const CommandFile& candidate : candidates) {
+    if (!is_valid_dos_name(candidate.name)) continue;
+    std::string path = dos_join(dir, to_upper_ascii(candidate.name));
+    if (fs.kind(path) != EntryKind::file) continue;
+    if (candidate.batch) return ProgramLocation{ProgramLocation::Kind::batch, "", path, "", ""};
+    // An executable is started by the host: it gets the host path.
+    std::string host_path = fs.path_to_read(path);
+    if (is_host_executable(host_path)) {
+      return ProgramLocation{ProgramLocation::Kind::host, host_path, "", "", ""};
     }
   }
   return std::nullopt;
 }
 
-// As find_in for a PATH directory: the spelling as typed, lower and upper case.
-std::optional<ProgramLocation> find_on_path(const DosFileSystem& fs, const std::string& dir,
-                                            const std::vector<Candidate>& candidates) {
-  std::vector<Candidate> spellings;
-  for (const Candidate& candidate : candidates) {
-    spellings.push_back(candidate);
-    std::string lower = candidate.name;
-    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    spellings.push_back({lower, candidate.kind});
-    spellings.push_back({to_upper_ascii(candidate.name), candidate.kind});
-  }
-  return find_in(fs, dir, spellings, false);
+std::optional<ProgramLocation> find_in_host_directory(const std::string& dir,
+                                                      const std::vector<CommandFile>& candidates,
+                                                      bool any_case) {
+  std::optional<FoundCommandFile> found = find_command_file(dir, candidates, any_case);
+  if (!found) return std::nullopt;
+  return ProgramLocation{found->batch ? ProgramLocation::Kind::batch : ProgramLocation::Kind::host,
+                         found->host_path, "", "", ""};
 }
 
 bool has_directory(std::string_view typed) {
   return typed.find_first_of("\\/:") != std::string_view::npos;
 }
 
-// A bare name on the host PATH, then in the running program's directory.
-std::optional<ProgramLocation> find_installed(const DosFileSystem& fs,
-                                              const std::vector<Candidate>& candidates,
-                                              const std::string& program_dir,
-                                              std::string_view host_path_list) {
-  std::optional<ProgramLocation> found;
-  while (!found && !host_path_list.empty()) {
-    std::size_t colon = host_path_list.find(':');
-    std::string dir(host_path_list.substr(0, colon));
-    host_path_list = colon == std::string_view::npos ? "" : host_path_list.substr(colon + 1);
-    if (!dir.empty()) found = find_on_path(fs, dir, candidates);
+// A bare name among our own programs, then on the host PATH, then in the
+// running program's directory.
+std::optional<ProgramLocation> find_installed(const std::vector<CommandFile>& candidates,
+                                              const std::string& upper_name,
+                                              const ProgramSearch& search) {
+  bool own = search.own_programs.count(upper_name) != 0 && !search.program_dir.empty();
+  if (own) {
+    if (auto found = find_in_host_directory(search.program_dir, candidates, true)) return found;
   }
-  if (!found && !program_dir.empty()) found = find_in(fs, program_dir, candidates, true);
-  return found;
+  std::string_view path_list = search.host_path;
+  while (!path_list.empty()) {
+    std::size_t colon = path_list.find(':');
+    std::string dir(path_list.substr(0, colon));
+    path_list = colon == std::string_view::npos ? "" : path_list.substr(colon + 1);
+    if (dir.empty()) continue;
+    if (auto found = find_in_host_directory(dir, candidates, false)) return found;
+  }
+  if (own || search.program_dir.empty()) return std::nullopt;
+  return find_in_host_directory(search.program_dir, candidates, true);
 }
 
 }  // namespace
@@ -127,11 +102,9 @@ std::string program_name(std::string_view typed) {
   return to_upper_ascii(last.substr(0, last.find('.')));
 }
 
-std::optional<ProgramLocation> find_program(const DosFileSystem& fs, std::string_view typed,
-                                            const std::string& program_dir,
-                                            std::string_view host_path_list,
+std::optional<ProgramLocation> find_program(FileSystem& fs, std::string_view typed,
+                                            const ProgramSearch& search,
                                             InstalledProgramCache* cache) {
-  DosFileSystem::ReadingOnly searching(fs);
   std::optional<PathArgument> where;
   std::string name = drop_blanks_before_dot(typed);
   if (has_directory(typed)) {
@@ -140,31 +113,31 @@ std::optional<ProgramLocation> find_program(const DosFileSystem& fs, std::string
     name = where ? where->name : drop_blanks_before_dot(typed.substr(cut + 1));
     if (name.empty()) return std::nullopt;
   }
-  std::vector<Candidate> candidates = candidates_for(name);
+  std::vector<CommandFile> candidates = candidates_for(name);
+  std::string upper = program_name(name);
   std::optional<ProgramLocation> found;
-  if (has_directory(typed)) {
+  if (where) {
+    found = find_in_dos_directory(fs, where->dir, candidates);
+  } else if (!has_directory(typed)) {
     // A named directory that does not exist holds nothing, but the adapters
     // need no file of their own.
-    if (where) found = find_in(fs, where->host_dir, candidates, true);
-  } else {
-    found = find_in(fs, fs.host_current_directory(), candidates, true);
+    found = find_in_dos_directory(fs, fs.current_directory(), candidates);
     if (!found) {
-      const std::optional<ProgramLocation>* known = cache ? cache->find(name, host_path_list) : nullptr;
+      const std::optional<ProgramLocation>* known = cache ? cache->find(name, search.host_path) : nullptr;
       if (known) {
         found = *known;
       } else {
-        found = find_installed(fs, candidates, program_dir, host_path_list);
-        if (cache) cache->remember(name, host_path_list, found);
+        found = find_installed(candidates, upper, search);
+        if (cache) cache->remember(name, search.host_path, found);
       }
     }
   }
-  std::string upper = program_name(name);
   if (!found) {
     if (!is_adapter_name(upper)) return std::nullopt;
-    found = ProgramLocation{ProgramLocation::Kind::adapter, "", "", ""};
+    found = ProgramLocation{ProgramLocation::Kind::adapter, "", "", "", ""};
   }
   found->name = upper;
-  if (where) found->named_dir = where->host_dir;
+  if (where) found->named_dir = fs.host_directory_path(where->dir);
   return found;
 }
 

@@ -1,24 +1,13 @@
 #include "dos/shell/rename_command.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
-#include <cerrno>
-
+#include "common/dos_error.h"
 #include "dos/fs/dos_name.h"
-#include "dos/fs/host_entry.h"
-#include "dos/fs/path_argument.h"
+#include "dos/shell/path_argument.h"
 
 namespace dromlex {
 namespace {
 
 constexpr const char* kDuplicate = "Duplicate file name or file not found";
-
-// Renames `from` to `to` unless `to` exists; false when it exists or the
-// host refuses.
-bool rename_without_replacing(const std::string& from, const std::string& to) {
-  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
-}
 
 }  // namespace
 
@@ -29,25 +18,23 @@ void run_rename(CommandContext& context, const std::vector<std::string>& args) {
     context.error("Invalid parameter - " + target);
     return;
   }
-  std::optional<PathArgument> source;
-  std::vector<DosFileSystem::Entry> entries;
-  {
-    DosFileSystem::ReadingOnly looking(context.fs);
-    source = resolve_path_argument(context.fs, args[0]);
-    if (source) entries = context.fs.list(source->host_dir, source->name);
-  }
+  std::optional<PathArgument> source = resolve_path_argument(context.fs, args[0]);
   if (!source) {
     context.error("Path not found");
     return;
   }
   bool renamed_any = false;
-  // Each lookup of a new name hands its path out as for a change: the
-  // rename after it is seen by the next lookup.
-  for (const DosFileSystem::Entry& entry : entries) {
+  for (const ListedEntry& entry : context.fs.list(source->path())) {
     if (entry.is_directory) continue;
     std::string new_name = rename_by_pattern(entry.name, target);
-    if (!is_valid_dos_name(new_name) || context.fs.find_entry(source->host_dir, new_name) ||
-        !rename_without_replacing(entry.host_path, host_join(source->host_dir, new_name))) {
+    if (!is_valid_dos_name(new_name)) {
+      context.error(kDuplicate);
+      return;
+    }
+    try {
+      // Never replaces: a file of the new name is a duplicate.
+      context.fs.rename(dos_join(source->dir, entry.name), dos_join(source->dir, new_name));
+    } catch (const DosError&) {
       context.error(kDuplicate);
       return;
     }

@@ -1,10 +1,5 @@
 #include "dos/shell/text_commands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "common/dos_error.h"
 #include "common/text_case.h"
 #include "dos/shell/command_line.h"
@@ -13,21 +8,13 @@ namespace dromlex {
 
 void run_type(CommandContext& context, const std::vector<std::string>& args) {
   if (!context.takes(args, 1, 1)) return;
-  std::optional<std::string> path;
+  std::string text;
   try {
-    path = context.fs.path_to_read(args[0]);
+    text = context.fs.open_for_reading(args[0])->read_rest();
   } catch (const DosError& failure) {
     context.error(std::string(failure.what()) + " - " + args[0]);
     return;
   }
-  int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    context.error(std::string(describe_errno(errno)) + " - " + args[0]);
-    return;
-  }
-  CommandInput file = CommandInput::from_fd(fd);
-  std::string text = file.read_all();
-  close(fd);
   std::size_t end = text.find('\x1a');
   if (end != std::string::npos) text.resize(end);
   context.output.write(text);

@@ -5,7 +5,7 @@
 // its size was taken is neither placed nor deleted, and its TIC stays for a
 // later run, when the file is whole.
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/dos_error.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/directory_ops.h"
-#include "processor/run/screen_layout.h"
-#include "processor/run/tic_renaming.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/directory_ops.h"
+#include "processor/core/screen_layout.h"
+#include "processor/core/tic_renaming.h"
 
 namespace dromlex {
 

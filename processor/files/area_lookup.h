@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "common/settings.h"
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

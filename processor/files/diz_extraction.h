@@ -3,7 +3,7 @@
 // unpacked into the scratch directory; a File_Id.Diz found there is copied
 // into the inbound directory and becomes the file's description.
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

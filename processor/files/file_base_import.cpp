@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "common/dos_error.h"
-#include "processor/run/quiet_file_ops.h"
+#include "processor/core/quiet_file_ops.h"
 #include "common/text_reader.h"
 #include "common/text_writer.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/directory_ops.h"
-#include "processor/run/screen_layout.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/directory_ops.h"
+#include "processor/core/screen_layout.h"
 
 namespace dromlex {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/settings.h"
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

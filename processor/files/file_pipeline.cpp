@@ -2,16 +2,18 @@
 
 #include <optional>
 
+#include "processor/files/announced_file_check.h"
 #include "processor/files/area_lookup.h"
 #include "processor/files/diz_extraction.h"
 #include "processor/files/file_base_import.h"
 #include "processor/files/file_size.h"
+#include "processor/files/long_file_name.h"
 #include "processor/files/nodediff.h"
 #include "processor/files/placement.h"
 #include "processor/files/file_presence.h"
-#include "processor/files/replaced_removal.h"
+#include "processor/files/replaces_rights.h"
 #include "processor/files/scan_outcome.h"
-#include "processor/run/screen_layout.h"
+#include "processor/core/screen_layout.h"
 #include "processor/files/tic_details.h"
 #include "processor/files/virus_scan.h"
 
@@ -52,7 +54,7 @@ Next place_and_register(Run& run) {
   if (!area.ra_area_number.empty()) {
     // Not registered: file and TIC stay for the next run, nothing replaced.
     if (!import_into_file_base(run, area)) return Next::tic;
-    remove_replaced_file(run, area);
+    remove_replaced_files(run, area);
   }
   finish_placed_tic(run);
   return Next::tic;
@@ -61,7 +63,9 @@ Next place_and_register(Run& run) {
 }  // namespace
 
 Next run_file_pipeline(Run& run) {
+  if (auto next = set_aside_long_file_name(run)) return *next;
   if (!file_is_present(run) || !determine_file_size(run)) return handle_missing_file(run);
+  if (auto next = check_announced_file(run)) return *next;
   count_and_log_details(run);
   bool scanned = false;
   switch (handle_nodediff(run)) {

@@ -1,10 +1,11 @@
 #pragma once
-// Everything done to the file that one parsed TIC announces: presence test,
-// size, detail block and NodeDiff test, File_Id.Diz extraction, virus scan or
+// Everything done to the file that one parsed TIC announces: presence test
+// (a long name a DOS board cannot hold first), size, the Size and Crc check,
+// detail block and NodeDiff test, File_Id.Diz extraction, virus scan or
 // the not-scanned notice, area lookup and placement, file-base import and
 // replaced-file removal.
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

@@ -5,10 +5,10 @@
 
 #include "common/text_case.h"
 #include "dos/fs/dos_name.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/quiet_file_ops.h"
-#include "processor/run/screen_layout.h"
-#include "processor/run/tic_renaming.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/quiet_file_ops.h"
+#include "processor/core/screen_layout.h"
+#include "processor/core/tic_renaming.h"
 
 namespace dromlex {
 
@@ -23,7 +23,7 @@ bool is_processor_file_name(std::string_view file_name) {
       "TICFILE.DAT", "DICFILE.DAT", "DIR.CAP",   "FILE.CAP",  "FILESIZE.CAP", "SIZE.DAT",
       "ND.CAP",      "DEL.CAP",     "DT.CAP",    "QUIET.CAP", "KILL.CAP",     "WRK.BBS",
       "WRK1.BAT",    "VIRUS.CAP",   "FILE_ID.DIZ", "WRK"};
-  static const std::set<std::string> kTicExtensions = {"TIC", "DIC", "BIC", "BAD", "VIC"};
+  static const std::set<std::string> kTicExtensions = {"TIC", "DIC", "BIC", "BAD", "VIC", "SIC"};
   const std::string name = to_upper_ascii(file_name);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && kTicExtensions.count(name.substr(dot + 1))) return true;

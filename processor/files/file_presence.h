@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 
@@ -18,7 +18,7 @@ bool is_acceptable_file_name(std::string_view file_name);
 // True for the names of the processor's own files in the inbound directory
 // (the TIC list, the .DIC record, capture and scratch files, the waiting
 // File_Id.Diz, the scratch directory) and for names with an extension of
-// the TIC family (.TIC, .DIC, .BIC, .BAD, .VIC); case is ignored. A TIC
+// the TIC family (.TIC, .DIC, .BIC, .BAD, .VIC, .SIC); case is ignored. A TIC
 // that announces one would publish the run's work or a TIC as a file.
 bool is_processor_file_name(std::string_view file_name);
 

@@ -2,9 +2,9 @@
 
 #include "common/dos_error.h"
 #include "processor/files/announced_file_watch.h"
-#include "processor/run/quiet_file_ops.h"
+#include "processor/core/quiet_file_ops.h"
 #include "common/text_writer.h"
-#include "processor/run/capture_file.h"
+#include "processor/core/capture_file.h"
 
 namespace dromlex {
 

@@ -8,7 +8,7 @@
 #include "common/file_system.h"
 #include "common/text_reader.h"
 #include "processor/files/size_listing.h"
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

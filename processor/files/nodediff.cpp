@@ -4,9 +4,9 @@
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/quiet_file_ops.h"
-#include "processor/run/screen_layout.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/quiet_file_ops.h"
+#include "processor/core/screen_layout.h"
 #include "processor/files/unpacker_failure.h"
 
 namespace dromlex {

@@ -3,7 +3,7 @@
 // with the chosen unpacker, then deleted with their TIC or placed like any
 // other file.
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

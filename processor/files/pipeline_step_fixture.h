@@ -11,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/fs/dos_file_system.h"
 #include "dos/shell/command_interpreter.h"
 #include "processor/files/announced_file_watch.h"
-#include "processor/run/run.h"
-#include "processor/run/test_doubles.h"
+#include "processor/core/run.h"
+#include "processor/core/test_doubles.h"
 #include "tests/kit/temp_dir.h"
 
 namespace dromlex {

@@ -5,13 +5,13 @@
 
 #include "common/dos_error.h"
 #include "processor/files/announced_file_watch.h"
-#include "processor/run/quiet_file_ops.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/capture_file.h"
-#include "processor/run/dic_record.h"
-#include "processor/run/directory_ops.h"
-#include "processor/run/screen_layout.h"
-#include "processor/run/tic_renaming.h"
+#include "processor/core/quiet_file_ops.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/capture_file.h"
+#include "processor/core/dic_record.h"
+#include "processor/core/directory_ops.h"
+#include "processor/core/screen_layout.h"
+#include "processor/core/tic_renaming.h"
 
 namespace dromlex {
 

@@ -4,7 +4,7 @@
 // directory once the TIC's work is done.
 
 #include "common/settings.h"
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

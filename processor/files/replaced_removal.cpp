@@ -3,11 +3,11 @@
 #include "common/dos_error.h"
 #include "common/text_reader.h"
 #include "dos/fs/dos_name.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/capture_file.h"
-#include "processor/run/directory_ops.h"
-#include "processor/run/quiet_file_ops.h"
-#include "processor/run/screen_layout.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/capture_file.h"
+#include "processor/core/directory_ops.h"
+#include "processor/core/quiet_file_ops.h"
+#include "processor/core/screen_layout.h"
 
 namespace dromlex {
 
@@ -44,8 +44,7 @@ bool pattern_matches(Run& run, const std::string& replaces) {
   return found;
 }
 
-void kill_in_file_base(Run& run, const AreaEntry& area) {
-  const std::string& replaces = run.tic.replaces;
+void kill_in_file_base(Run& run, const AreaEntry& area, const std::string& replaces) {
   log_entry(run, LogLevel::one, "  $$ Killing file " + replaces + " using Rafile.Exe.");
   enter_directory(run, run.start_dir, run.fs.current_directory());
   run.screen.set_colour(7);
@@ -70,15 +69,14 @@ std::optional<std::string> pattern_comparison_text(std::string_view replaces) {
   return std::string(replaces.substr(0, replaces.size() - 2));
 }
 
-void remove_replaced_file(Run& run, const AreaEntry& area) {
-  const std::string& replaces = run.tic.replaces;
+void remove_replaced_file(Run& run, const AreaEntry& area, const std::string& replaces) {
   if (run.settings.remove_replaced != "Y") return;
   if (!is_acceptable_replaces(replaces, run.tic.file_name)) return;
   try {
     enter_directory(run, area.area_dir, run.fs.current_directory());
     bool found = replaces.back() == '*' ? pattern_matches(run, replaces)
                                         : can_open_for_reading(run.fs, replaces);
-    if (found) kill_in_file_base(run, area);
+    if (found) kill_in_file_base(run, area, replaces);
   } catch (const DosError&) {
     // Any failure ends the step; the TIC loop goes on with the next TIC.
   }

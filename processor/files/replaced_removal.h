@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/settings.h"
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 
@@ -27,11 +27,12 @@ bool is_acceptable_replaces(std::string_view replaces, std::string_view file_nam
 // for other lengths, which then match nothing.
 std::optional<std::string> pattern_comparison_text(std::string_view replaces);
 
-// The removal step; start_dir is current on entry. With remove_replaced "Y"
-// and an acceptable `replaces` that is found, logs "  $$ Killing file ..."
-// (levels 1 and 2), runs "rafile kill <replaces> <ra_area_number>" from
-// start_dir with colour 7 and redraws the banner. Any failure ends the step
-// quietly.
-void remove_replaced_file(Run& run, const AreaEntry& area);
+// The removal of one name the TIC replaces (run.tic.replaces, or one of a
+// keyword TIC's further Replaces); start_dir is current on entry of the
+// first. With remove_replaced "Y" and an acceptable `replaces` that is
+// found, logs "  $$ Killing file ..." (levels 1 and 2), runs "rafile kill
+// <replaces> <ra_area_number>" from start_dir with colour 7 and redraws the
+// banner. Any failure ends the step quietly.
+void remove_replaced_file(Run& run, const AreaEntry& area, const std::string& replaces);
 
 }  // namespace dromlex

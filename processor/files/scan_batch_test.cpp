@@ -8,8 +8,9 @@
 
 #include "common/text_reader.h"
 #include "common/text_writer.h"
+#include "dos/fs/dos_file_system.h"
 #include "dos/shell/command_interpreter.h"
-#include "processor/run/test_doubles.h"
+#include "processor/core/test_doubles.h"
 #include "tests/kit/temp_dir.h"
 
 namespace dromlex {

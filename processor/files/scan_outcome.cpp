@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "processor/run/activity_log.h"
-#include "processor/run/screen_layout.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/screen_layout.h"
 
 namespace dromlex {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

@@ -1,6 +1,6 @@
 #include "processor/files/size_listing.h"
 
-#include "processor/run/text_range.h"
+#include "processor/core/text_range.h"
 
 namespace dromlex {
 

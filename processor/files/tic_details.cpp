@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/number_format.h"
-#include "processor/run/activity_log.h"
+#include "processor/core/activity_log.h"
 
 namespace dromlex {
 

@@ -2,7 +2,7 @@
 // The opening of every file whose size is known: the TIC is counted as
 // processed and the file's details go to the activity log.
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

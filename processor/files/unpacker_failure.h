@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

@@ -1,19 +1,20 @@
 #include "processor/files/virus_scan.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/dos_error.h"
 #include "common/text_reader.h"
 #include "common/text_writer.h"
 #include "dos/fs/dos_name.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/directory_ops.h"
-#include "processor/run/quiet_file_ops.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/directory_ops.h"
+#include "processor/core/quiet_file_ops.h"
 #include "processor/files/scan_batch.h"
 #include "processor/files/scratch_directory.h"
-#include "processor/run/screen_layout.h"
-#include "processor/run/tic_list.h"
-#include "processor/run/tic_renaming.h"
+#include "processor/core/screen_layout.h"
+#include "processor/core/tic_renaming.h"
 
 namespace dromlex {
 namespace {
@@ -154,6 +155,46 @@ void stop_scanning(Run& run) {
   delete_quietly(run.fs, "File_Id.Diz");
 }
 
+// `text` in lines of at most `width` characters, broken at blanks (a word
+// longer than a line is cut).
+std::vector<std::string> wrapped(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.find(' ', at), text.size());
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    while (word.size() > width) {
+      if (!line.empty()) lines.push_back(std::move(line));
+      line.clear();
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    line += line.empty() ? word : " " + word;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+// Below a critical error: why the built-in scanner could not scan, and so
+// what to install or start, on rows 22 to 24 in colour 14. Nothing when a
+// scanner program of the sysop's own ran, or the scan did happen.
+void show_why_not_scanned(Run& run) {
+  if (run.scan_engine == nullptr || run.scan_engine->last_failure().empty()) return;
+  const char* program = scans_with_tbscan(run.settings) ? "TBSCAN: " : "F-PROT: ";
+  std::vector<std::string> lines = wrapped(program + run.scan_engine->last_failure(), 79);
+  run.screen.set_colour(14);
+  for (size_t i = 0; i < lines.size() && i < 3; ++i) {
+    run.screen.locate(22 + static_cast<int>(i), 1);
+    run.screen.print(lines[i]);
+  }
+}
+
 // The three scanner failures: the screen and the log say why, and the run
 // is halted.
 Next report_failure(Run& run, ScanOutcome outcome) {
@@ -166,6 +207,7 @@ Next report_failure(Run& run, ScanOutcome outcome) {
                 {"Your virus scanner reported a critical error!!",
                  "This usually means your scanner couldn't find an important file.",
                  "Please refer to scanner's documentation to correct.."});
+      show_why_not_scanned(run);
       log_entry(run, LogLevel::always,
                 std::string("  ?? ") + (tbscan ? "TBScan.Exe " : "F-Prot.Exe ") + "reported a critical error! ",
                 {"               This usually means the scanner couldn't find a needed file.",

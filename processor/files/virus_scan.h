@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

@@ -4,10 +4,10 @@
 
 #include "common/dos_error.h"
 #include "common/number_format.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/dic_record.h"
-#include "processor/run/directory_ops.h"
-#include "processor/run/screen_layout.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/dic_record.h"
+#include "processor/core/directory_ops.h"
+#include "processor/core/screen_layout.h"
 #include "processor/run/tic_list.h"
 
 namespace dromlex {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 

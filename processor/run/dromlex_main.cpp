@@ -18,19 +18,17 @@
 #include "common/dos_error.h"
 #include "common/program_info.h"
 #include "common/screen.h"
-#include "dos/shell/command_interpreter.h"
-#include "dos/fs/directory_index.h"
 #include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/fs/host_entry.h"
 #include "dos/programs/program_directory.h"
+#include "dos/programs/scan_engine.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_console.h"
-#include "filebase/rafile_command.h"
 #include "processor/run/command_tail.h"
 #include "processor/run/completion.h"
 #include "processor/run/configuration_utility.h"
-#include "processor/run/run.h"
+#include "processor/run/processor_wiring.h"
 #include "processor/run/run_lock.h"
 #include "processor/run/run_sequence.h"
 #include "processor/run/screen_transcript.h"
@@ -45,7 +43,7 @@ constexpr const char* kHelp =
     "                         append the run to the activity log LOGPATH, a DOS\n"
     "                         path such as 'C:\\LOGS\\DROMLEX.LOG'\n"
     "       dromlex setup     start dromcfg to create or edit DROMLEX.CFG\n"
-    "       dromlex --help | --version\n"
+    "       dromlex -h | --help | --version\n"
     "\n"
     "Drives: DOS_DRIVES='C=/srv/bbs;D=/srv/files' (unset: drive C is /).\n"
     "Exit status: 0 the run completed, 1 it was halted or ended early,\n"
@@ -54,50 +52,31 @@ constexpr const char* kHelp =
 
 // When the working directory lies on no drive, the log still gets its start
 // lines where the tail names it with drive and root.
-void log_start_outside_the_drives_when_so(const std::string& tail) {
+void log_start_outside_the_drives_when_so(const std::string& tail, const char* drives) {
   try {
-    const char* drives = std::getenv("DOS_DRIVES");
     DosFileSystem fs(drives ? drives : "");
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd) || fs.set_current_from_host(cwd)) return;  // not outside the drives
+    if (fs.set_current_from_host(host_working_directory())) return;  // not outside the drives
     log_start_outside_the_drives(fs, tail, SystemClock());
   } catch (const DosError&) {
     // Drives that cannot be read: standard error has the reason.
   }
 }
 
-int run_processor(const std::string& tail, const std::string& program_dir) {
-  DirectoryIndex index;
-  DosFileSystem fs = DosFileSystem::from_environment(&index);
-  // The run's files of one step: capture files, the number scratch file and
-  // the import list live in memory while they exist.
-  fs.hold_in_memory({"SIZE.DAT", "WRK.BBS"}, {"CAP"});
+int run_processor(const std::string& tail, const ProcessorEnvironment& environment) {
   Screen screen;
   // Drawn only on a terminal; from a mailer or cron the screen stays in memory.
   const bool on_terminal = output_is_terminal();
   std::optional<Terminal> terminal;
   if (on_terminal) terminal.emplace(screen);
   TerminalConsole console(screen, terminal ? &*terminal : nullptr, false);
-  OpenFileBase open_base;
-  CommandInterpreter shell(fs, console, program_dir);
-  shell.register_in_process("RAFILE", program_dir + "/rafile",
-                            [&open_base](InProcessCall& call) { return run_rafile(call, open_base); });
-  SystemClock clock;
-  Run run(fs, shell, screen, clock);
-  int status = kExitEndedEarly;
-  try {
-    status = run_dromlex(run, tail);
-  } catch (const std::exception& failure) {
-    // A failure outside every handling (DosError), or the host refusing
-    // memory or a process: shown, and the run counts as ended early.
-    show_failure_description(screen, failure.what());
-  }
-  if (!on_terminal && status != kExitCompleted) write_screen_transcript(screen, std::cerr);
-  if (!run.settings_problem.empty()) {
+  ProcessorWiring wiring(environment, console);
+  ProcessorOutcome outcome = wiring.run(tail, screen, SystemClock());
+  if (!on_terminal && outcome.status != kExitCompleted) write_screen_transcript(screen, std::cerr);
+  if (!outcome.settings_problem.empty()) {
     terminal.reset();
-    std::cerr << run.settings_problem << "\n";
+    std::cerr << outcome.settings_problem << "\n";
   }
-  return status;
+  return outcome.status;
 }
 
 }  // namespace
@@ -107,17 +86,16 @@ int main(int argc, char** argv) {
   using namespace dromlex;
   switch (info_request(argc, argv)) {
     case InfoRequest::help:
-      std::cout << kHelp;
-      return 0;
+      return write_standard_output("dromlex", kHelp);
     case InfoRequest::version:
-      std::cout << version_text("dromlex");
-      return 0;
+      return write_standard_output("dromlex", version_text("dromlex"));
     case InfoRequest::none:
       break;
   }
   const std::string tail = command_tail(argc, argv);
   const std::string program_dir = program_directory();
   if (is_setup_tail(tail)) return start_configuration_utility(program_dir, std::cerr);
+  const char* drives = std::getenv("DOS_DRIVES");
   try {
     // One run per board at a time, held until the program ends. A call
     // without a log path, or with an option, only shows the usage screen
@@ -131,11 +109,16 @@ int main(int argc, char** argv) {
         return kExitEndedEarly;
       }
     }
-    return run_processor(tail, program_dir);
+    ProcessorEnvironment environment{
+        drives ? drives : "", host_working_directory(),
+        ShellSettings::of(program_dir, std::getenv("PATH"), std::getenv("DOS_VERSION"),
+                          std::getenv("TMPDIR")),
+        ScanEngineOptions::of_this_system()};
+    return run_processor(tail, environment);
   } catch (const DosError& failure) {
     // The drives or the start directory are unusable (DOS_DRIVES).
     std::cerr << "dromlex: " << failure.what() << "\n";
-    log_start_outside_the_drives_when_so(tail);
+    log_start_outside_the_drives_when_so(tail, drives);
     return kExitUsageOrConfiguration;
   }
 }

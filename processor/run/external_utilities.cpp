@@ -1,8 +1,8 @@
 #include "processor/run/external_utilities.h"
 
 #include "common/dos_error.h"
-#include "processor/run/activity_log.h"
-#include "processor/run/directory_ops.h"
+#include "processor/core/activity_log.h"
+#include "processor/core/directory_ops.h"
 
 namespace dromlex {
 
@@ -19,6 +19,9 @@ void run_utility(Run& run, const std::string& path, const std::string& name, con
 }  // namespace
 
 void run_external_utilities(Run& run) {
+  // The TICs are done: a loaded signature database would only take memory
+  // from the utilities.
+  if (run.scan_engine) run.scan_engine->release();
   const Settings& s = run.settings;
   if (s.ext1_enabled != "Y") return;
   run_utility(run, s.ext1_path, s.ext1_name, s.ext1_args);

@@ -3,13 +3,14 @@
 
 #include <string>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 
 inline constexpr const char* kCannotStartUtility = "Bad command or file name";
 
-// Starts utility 1 when ext1_enabled is "Y", then utility 2 when
+// First gives back the memory of the scan engine's loaded database. Starts
+// utility 1 when ext1_enabled is "Y", then utility 2 when
 // ext2_enabled is also "Y". Each runs as ext_name + " " + ext_args with its
 // own directory current, "  $$ Calling " is logged at level 2, and the
 // screen is cleared afterwards. Throws DosError (a run-level failure, the

@@ -6,17 +6,20 @@
 #include "common/dos_error.h"
 #include "common/text_reader.h"
 #include "common/text_writer.h"
-#include "processor/run/activity_log.h"
+#include "processor/core/activity_log.h"
+#include "processor/run/bic_take_back.h"
 #include "processor/run/command_tail.h"
 #include "processor/run/completion.h"
-#include "processor/run/directory_ops.h"
+#include "processor/core/directory_ops.h"
 #include "processor/run/external_utilities.h"
+#include "processor/run/links_loading.h"
+#include "processor/run/sender_check.h"
 #include "processor/files/file_pipeline.h"
-#include "processor/run/screen_layout.h"
+#include "processor/core/screen_layout.h"
 #include "processor/run/startup_screens.h"
 #include "processor/run/tic_list.h"
 #include "processor/run/tic_reading.h"
-#include "processor/run/tic_renaming.h"
+#include "processor/core/tic_renaming.h"
 
 namespace dromlex {
 
@@ -109,11 +112,12 @@ LoopEnd loop_end_for(Next next) {
 
 LoopEnd run_tic_loop(Run& run) {
   try {
+    take_back_arrived_tics(run);
     write_tic_list(run);
     while (auto tic_name = next_tic_name(run)) {
       run.diz_found = false;
       run.area.reset();
-      if (!read_tic_or_set_aside(run, *tic_name)) continue;
+      if (!read_tic_or_set_aside(run, *tic_name) || !sender_accepted(run)) continue;
       const Next next = run_file_pipeline(run);
       if (next == Next::tic) continue;
       if (next == Next::rebuild) {
@@ -187,7 +191,7 @@ int run_dromlex(Run& run, std::string_view command_tail) {
     show_failure_description(run.screen, failure.what());
     return kExitUsageOrConfiguration;
   }
-  if (!configure(run)) return kExitUsageOrConfiguration;
+  if (!configure(run) || !load_links_file(run)) return kExitUsageOrConfiguration;
 
   switch (run_tic_loop(run)) {
     case LoopEnd::exhausted:

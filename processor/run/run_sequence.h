@@ -8,7 +8,7 @@
 #include "common/clock.h"
 #include "common/file_system.h"
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
 
@@ -24,7 +24,8 @@ enum class LoopEnd {
 // Runs dromlex with `command_tail` and returns the exit status: 0 after a
 // completed run, 1 after a halted or early-ended one, 2 after a usage or
 // configuration error (empty tail or an option, log or start directory unusable,
-// DROMLEX.CFG missing or short, inbound directory missing). Failures outside
+// DROMLEX.CFG missing or short, inbound directory missing, a DROMLEX.LNK
+// that cannot be used). Failures outside
 // every handling (for instance the summary not being written) propagate as
 // DosError; main shows them.
 int run_dromlex(Run& run, std::string_view command_tail);

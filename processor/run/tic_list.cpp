@@ -3,9 +3,9 @@
 #include "common/text_case.h"
 #include "common/text_writer.h"
 #include "dos/fs/dos_name.h"
-#include "processor/run/capture_file.h"
-#include "processor/run/directory_ops.h"
-#include "processor/run/screen_layout.h"
+#include "processor/core/capture_file.h"
+#include "processor/core/directory_ops.h"
+#include "processor/core/screen_layout.h"
 #include "processor/run/tic_list_entry.h"
 
 namespace dromlex {

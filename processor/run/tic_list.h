@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "processor/run/run.h"
+#include "processor/core/run.h"
 
 namespace dromlex {
-
-inline constexpr const char* kTicListName = "ticfile.dat";
 
 // The first part of rebuild_tic_list: closes the TIC list if open, shows the
 // mode line (logging it the first time in a run) and enters the inbound

@@ -27,13 +27,21 @@ void skip(TextReader& tic, int items) {
   for (int i = 0; i < items; ++i) tic.read_item();
 }
 
-// The lines of one TIC, found by position.
+// The lines of one TIC, found by position, and whether each line at a key
+// position began with the keyword that the layout expects there.
 struct TicLines {
   std::string area;
   std::string file;
   std::string description;
   std::string replaces;  // empty when the layout found no replaces line
   std::string from;
+  bool keys_match = true;
+
+  // `line` taken up at the key position of `keyword`.
+  std::string& key(std::string& line, std::string_view keyword) {
+    if (!begins_with(line, keyword)) keys_match = false;
+    return line;
+  }
 };
 
 // Joins up to ten continuation pieces to `description` as ", " + piece and
@@ -55,15 +63,15 @@ std::optional<std::string> join_pieces(TextReader& tic, std::string& description
 // replaces line unless that item is the "Path" line.
 TicDialect read_tick(TextReader& tic, TicLines& lines) {
   skip(tic, 1);
-  lines.from = tic.read_item();
-  lines.file = tic.read_item();
-  lines.description = tic.read_item();
+  lines.key(lines.from = tic.read_item(), "From");
+  lines.key(lines.file = tic.read_item(), "File");
+  lines.key(lines.description = tic.read_item(), "Desc");
   if (!join_pieces(tic, lines.description, "CRC")) skip(tic, 1);
   const std::string creator = tic.read_item();
   const TicDialect dialect = cut(creator, 18, 4) == "2.00" ? TicDialect::TickV200 : TicDialect::TickV210;
   skip(tic, dialect == TicDialect::TickV200 ? 2 : 4);
   std::string item = tic.read_item();
-  if (!begins_with(item, "Path")) lines.replaces = std::move(item);
+  if (!begins_with(item, "Path")) lines.key(lines.replaces = std::move(item), "Replaces");
   return dialect;
 }
 
@@ -72,16 +80,16 @@ TicDialect read_tick(TextReader& tic, TicLines& lines) {
 // description with its pieces up to "Crc".
 TicDialect read_allfix(TextReader& tic, TicLines& lines) {
   skip(tic, 1);
-  lines.from = tic.read_item();
+  lines.key(lines.from = tic.read_item(), "From");
   skip(tic, 2);
   std::string item = tic.read_item();
   if (begins_with(item, "R")) {
-    lines.replaces = std::move(item);
+    lines.key(lines.replaces = std::move(item), "Replaces");
     item = tic.read_item();
   }
   if (begins_with(item, "M")) item = tic.read_item();
-  lines.file = std::move(item);
-  lines.description = tic.read_item();
+  lines.key(lines.file = std::move(item), "File");
+  lines.key(lines.description = tic.read_item(), "Desc");
   join_pieces(tic, lines.description, "Crc");
   return TicDialect::AllFix;
 }
@@ -93,18 +101,18 @@ TicDialect read_allfix(TextReader& tic, TicLines& lines) {
 TicDialect read_filemgr(TextReader& tic, TicLines& lines) {
   std::string item = tic.read_item();
   if (begins_with(item, kFileMgrCreator)) item = tic.read_item();
-  lines.file = std::move(item);
+  lines.key(lines.file = std::move(item), "File");
   item = tic.read_item();
   if (begins_with(item, "D")) {
-    lines.description = std::move(item);
+    lines.key(lines.description = std::move(item), "Desc");
   } else {
-    lines.replaces = std::move(item);
-    lines.description = tic.read_item();
+    lines.key(lines.replaces = std::move(item), "Replaces");
+    lines.key(lines.description = tic.read_item(), "Desc");
   }
   std::optional<std::string> area = join_pieces(tic, lines.description, "Area");
-  lines.area = area ? std::move(*area) : tic.read_item();
+  lines.key(lines.area = area ? std::move(*area) : tic.read_item(), "Area");
   skip(tic, begins_with(tic.read_item(), "Crc") ? 1 : 2);
-  lines.from = tic.read_item();
+  lines.key(lines.from = tic.read_item(), "From");
   return TicDialect::FileMgr;
 }
 
@@ -114,7 +122,7 @@ TicRecord to_record(std::string_view tic_name, const TicLines& lines) {
   TicRecord record;
   record.tic_name = std::string(tic_name);
   record.area = as_one_line(to_upper_ascii(cut(lines.area, 6, 15)));
-  record.file_name = cut(lines.file, 6, 12);
+  record.file_name = as_one_line(cut(lines.file, 6, 12));
   record.description = as_one_line(cut(lines.description, 6, kDescriptionLimit));
   record.replaces = cut(lines.replaces, 10, 12);
   record.from_address = as_one_line(cut(lines.from, 6, 12));
@@ -128,6 +136,7 @@ TicDialect read_layout(std::string_view tic_name, TextReader tic, TicLines& line
     TextReader from_start = tic;  // a FileMgr TIC is read again from its first item
     lines.area = tic.read_item();
     if (!begins_with(lines.area, kFileMgrCreator)) {
+      lines.key(lines.area, "Area");
       return first == 'T' ? read_tick(tic, lines) : read_allfix(tic, lines);
     }
     tic = std::move(from_start);
@@ -148,16 +157,34 @@ std::string_view dialect_label(TicDialect dialect) {
       return " (AllFix)";
     case TicDialect::FileMgr:
       return " (Filemgr GAMMA/0.31)";
+    case TicDialect::Keywords:
+      return " (read by keywords)";
   }
   return "";
 }
 
 ParsedTic parse_tic(std::string_view tic_name, TextReader tic) {
+  return read_by_layout(tic_name, std::move(tic)).value();
+}
+
+LayoutReading read_by_layout(std::string_view tic_name, TextReader tic) {
   TicLines lines;
-  ParsedTic parsed;
-  parsed.dialect = read_layout(tic_name, std::move(tic), lines);
-  parsed.record = to_record(tic_name, lines);
-  return parsed;
+  LayoutReading reading;
+  try {
+    ParsedTic parsed;
+    parsed.dialect = read_layout(tic_name, std::move(tic), lines);
+    parsed.record = to_record(tic_name, lines);
+    reading.parsed = std::move(parsed);
+  } catch (const DosError& failure) {
+    reading.failure = failure.what();
+  }
+  reading.keys_match = lines.keys_match;
+  return reading;
+}
+
+const ParsedTic& LayoutReading::value() const {
+  if (!parsed) throw DosError(failure);
+  return *parsed;
 }
 
 }  // namespace dromlex

@@ -24,6 +24,26 @@ void ArchiveBoard::add_tic(const std::string& tic, const std::string& file, cons
                                        "Path 2:2/0 1703246400 Fri Dec 22 12:00:00 2023 UTC"});
 }
 
+Lines ArchiveBoard::add_scanned_tics(const std::vector<ScannedFile>& files, long& bytes) const {
+  Lines body;
+  bytes = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const ScannedFile& f = files[i];
+    const std::string tic = "B000000" + std::to_string(i + 1) + ".TIC";
+    add_tic(tic, f.file, "Tic of " + f.file);
+    body = body + opening(tic, f.file, "Tic of " + f.file);
+    if (!f.unpacker.empty()) body = body + unpacked(f.file, f.unpacker);
+    if (!f.renamed.empty()) {
+      body = body + infected(tic, f.file, f.renamed);
+      continue;
+    }
+    if (!f.unpacker.empty()) body = body + scanned_clean(f.file);
+    body = body + placed(f.file);
+    bytes += size_of(f.file);
+  }
+  return body;
+}
+
 long ArchiveBoard::size_of(const std::string& file) const {
   return static_cast<long>(std::filesystem::file_size(board.host("C:\\IN\\" + file)));
 }
@@ -31,9 +51,13 @@ long ArchiveBoard::size_of(const std::string& file) const {
 TestBoard::Result ArchiveBoard::run(const std::map<std::string, std::string>& env) const {
   board.write_config("C:\\BBS", settings, areas);
   TestBoard::Result result = board.run("dromlex", {"C:\\BBS\\RUN.LOG"}, "C:\\BBS", env);
+  expect_tidy();
+  return result;
+}
+
+void ArchiveBoard::expect_tidy() const {
   EXPECT_EQ(board.capture_files(), Lines{});
   EXPECT_FALSE(std::filesystem::is_directory(board.host("C:\\IN\\WRK")));
-  return result;
 }
 
 Lines ArchiveBoard::log() const { return mask_times(board.read_lines("C:\\BBS\\RUN.LOG")); }
@@ -61,6 +85,16 @@ Lines ArchiveBoard::scanned_clean(const std::string& file) const {
               (tbav ? "TBScan.Exe." : "F-Prot.Exe."),
           std::string("hh:mm:ss        ") + (tbav ? "TBScan.Exe " : "F-Prot.Exe ") +
               "reported no viruses found and no errors occurred."};
+}
+
+Lines ArchiveBoard::infected(const std::string& tic, const std::string& file, const std::string& renamed) const {
+  const bool tbav = settings.virus_scanner == "TBAV";
+  return {"hh:mm:ss  $$ Performing virus scan on contents of " + file + " with " +
+              (tbav ? "TBScan.Exe." : "F-Prot.Exe."),
+          "hh:mm:ss !!!    " + std::string(tbav ? "TBSCAN.EXE" : "F-PROT.EXE") + " REPORTED " + file +
+              " WAS INFECTED WITH A VIRUS!!",
+          "                     RENAMED " + tic + " TO " + tic.substr(0, 8) + ".VIC.",
+          "                     RENAMED " + file + " TO " + renamed + "."};
 }
 
 Lines ArchiveBoard::placed(const std::string& file) const {

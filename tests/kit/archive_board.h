@@ -15,6 +15,15 @@
 
 namespace dromlex::testing {
 
+// A file of the inbound directory that a run scans: the unpacker's name as
+// logged ("Pkunzip.Exe."; empty for a file that is no archive) and the
+// name it gets when it is found infected (empty when it is clean).
+struct ScannedFile {
+  std::string file;
+  std::string unpacker;
+  std::string renamed;
+};
+
 class ArchiveBoard {
  public:
   ArchiveBoard();
@@ -25,6 +34,11 @@ class ArchiveBoard {
 
   // A FileMgr TIC C:\IN\`tic` announcing `file` in GAMES.
   void add_tic(const std::string& tic, const std::string& file, const std::string& desc) const;
+  // A TIC B0000001.TIC, B0000002.TIC, ... ("Tic of FILE") for each file in
+  // turn. Returns the log lines of a run that scans them: opening,
+  // unpacking, then the infected report, or the clean one and the placing;
+  // `bytes` is set to the size of the placed files.
+  Lines add_scanned_tics(const std::vector<ScannedFile>& files, long& bytes) const;
   // The size of C:\IN\`file`.
   long size_of(const std::string& file) const;
 
@@ -32,6 +46,8 @@ class ArchiveBoard {
   // C:\BBS\RUN.LOG; checks that no capture file and no scratch directory
   // was left behind.
   TestBoard::Result run(const std::map<std::string, std::string>& env = {}) const;
+  // The checks of run() after a run started otherwise (in process).
+  void expect_tidy() const;
   // The log, times masked.
   Lines log() const;
   // The file base of area 1 as `rafile list 1` prints it.
@@ -47,6 +63,9 @@ class ArchiveBoard {
   static Lines not_scanned();
   // The scan entry and, for "TBAV" or "FPROT", the clean report.
   Lines scanned_clean(const std::string& file) const;
+  // The scan entry and the virus report of `file` announced by `tic`,
+  // renamed to `renamed`.
+  Lines infected(const std::string& tic, const std::string& file, const std::string& renamed) const;
   // Copying (or moving) into GAMES and the import into area 1.
   Lines placed(const std::string& file) const;
   // The whole log of a run: its opening, `body`, the summary.

@@ -3,7 +3,11 @@
 // (uncompressed) ZIP, LZH and ARC archives with members of any name and
 // kind, so that the unpacking tests can feed the real unpackers the hostile
 // archives that the real archivers refuse to build. Every member is dated
-// 2020-01-01 01:02:00.
+// 2020-01-01 01:02:00. Any archive a real archiver can make comes from it
+// (test_archives.h): zip, arj and arc refuse hostile names, and zip and
+// jlha (LZH) store what a link points to, never the link itself, so the
+// writer is for links and hostile ZIP and ARC names; jlha writes hostile
+// LZH names as given.
 
 #include <string>
 #include <vector>
@@ -24,7 +28,7 @@ struct Member {
 std::string stored_zip(const std::vector<Member>& members);
 
 // An LZH archive of level-0 headers (-lh0-); a link is the directory entry
-// "name|target" (-lhd-).
+// "name|target" (-lhd-). For archives with links, which jlha cannot make.
 std::string stored_lzh(const std::vector<Member>& members);
 
 // An ARC archive; names are cut to 12 characters. ARC has no links:

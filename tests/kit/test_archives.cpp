@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -35,14 +36,38 @@ void make_archive(const TestBoard& board, Archiver archiver, std::string_view do
       tool = "/usr/bin/arc";
       args = {"a", out};
       break;
+    case Archiver::lha:
+      tool = "/usr/bin/jlha";
+      args = {"a", out};
+      break;
   }
   args.insert(args.end(), names.begin(), names.end());
   TestBoard::Result result = board.run_binary(tool, args, source);
   if (result.exit_code != 0) throw std::runtime_error(tool + " failed: " + result.out + result.err);
 }
 
+std::string archive_bytes(Archiver archiver, const std::vector<Member>& members) {
+  // An archiver adds its extension to a name without one.
+  const char* name = archiver == Archiver::zip   ? "C:\\ARCHIVE.ZIP"
+                     : archiver == Archiver::arj ? "C:\\ARCHIVE.ARJ"
+                     : archiver == Archiver::arc ? "C:\\ARCHIVE.ARC"
+                                                 : "C:\\ARCHIVE.LZH";
+  TestBoard board;
+  make_archive(board, archiver, name, members);
+  return board.read_file(name);
+}
+
 void write_test_signatures(const TestBoard& board, std::string_view dos_dir) {
   board.write_file(std::string(dos_dir) + "\\test.hdb", "44d88612fea8a8f36de82e1278abb02f:68:Eicar-Test-Signature\n");
+}
+
+std::string unpackers_only_path(const TestBoard& board) {
+  const std::string dir = board.root() + "/unpackers";
+  std::filesystem::create_directories(dir);
+  for (const char* tool : {"unzip", "arj", "lhasa", "arc"}) {
+    std::filesystem::create_symlink(std::string("/usr/bin/") + tool, dir + "/" + tool);
+  }
+  return dir;
 }
 
 void write_scanner_exiting_with(const TestBoard& board, std::string_view dos_dir, int exit_code) {

@@ -172,6 +172,8 @@ TestBoard::Started TestBoard::start(std::string_view program, const std::vector<
   return start_binary(std::string(DROMLEX_BIN_DIR) + "/" + std::string(program), args, dos_cwd, env);
 }
 
+std::string TestBoard::path() const { return "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"; }
+
 TestBoard::Started TestBoard::start_binary(const std::string& binary, const std::vector<std::string>& args,
                                            std::string_view dos_cwd,
                                            const std::map<std::string, std::string>& env) const {
@@ -182,6 +184,7 @@ TestBoard::Started TestBoard::start_binary(const std::string& binary, const std:
   started.err_path = root() + "/stderr" + tag + ".txt";
   std::map<std::string, std::string> extra = env;
   extra.emplace("DOS_DRIVES", dos_drives());
+  extra.emplace("PATH", path());
   const std::vector<std::string> environment = child_environment(extra);
 
   std::vector<char*> argv{const_cast<char*>(binary.c_str())};

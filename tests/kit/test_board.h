@@ -55,10 +55,15 @@ class TestBoard {
     std::string out;     // standard output
     std::string err;     // standard error
   };
+  // The PATH a program run on the board gets: the system's own program
+  // directories, where the unpackers and the scanner are installed, and
+  // nothing the shell that runs the tests added.
+  std::string path() const;
+
   // Runs build/bin/`program` with `args` in the host directory of `dos_cwd`,
-  // DOS_DRIVES set to this board (unless `env` names another), the rest of
-  // the environment inherited and `env` added, standard input from
-  // /dev/null; killed after `seconds`.
+  // DOS_DRIVES set to this board and PATH to path() (unless `env` names
+  // others), the rest of the environment inherited and `env` added,
+  // standard input from /dev/null; killed after `seconds`.
   Result run(std::string_view program, const std::vector<std::string>& args,
              std::string_view dos_cwd, const std::map<std::string, std::string>& env = {},
              int seconds = 60) const;
