@@ -103,6 +103,9 @@ void on_signal(int signal_number) {
     if (write(wake_pipe[1], "!", 1) < 0) {
       // The pipe is full: a byte waits there already.
     }
+  } else if (through_the_program && !suspended && signal_number != SIGINT && signal_number != SIGQUIT) {
+    // The way out is under way: a hang-up that follows Ctrl-C, or a second
+    // SIGTERM, waits for it.
   } else {
     set_saved_modes();
     state.active = false;

@@ -13,9 +13,10 @@ enum class EndingSignals {
   // The modes come back and the signal ends the program at once.
   end_at_once,
   // The signal is noted (ending_signal()) and wakes a wait on wake_fd():
-  // the program ends on its own way out, so that it can tidy up first. A
-  // second such signal, or one while an outside program has the terminal
-  // (SIGHUP, SIGTERM), ends it at once.
+  // the program ends on its own way out, so that it can tidy up first.
+  // Ctrl-C or Ctrl-\ pressed again on the way out, or SIGHUP or SIGTERM
+  // while an outside program has the terminal, ends it at once; a later
+  // SIGHUP or SIGTERM waits for the way out.
   end_through_the_program,
 };
 
