@@ -173,7 +173,7 @@ int Rafile::import() {
   base.add_area(area);
   for (const FileEntry& entry : entries) base.put(entry);
   // The directory the area's files are placed in now, where a kill deletes.
-  base.set_area_directory(area, entries.front().dos_dir);
+  if (base.area_directory(area) != entries.front().dos_dir) base.set_area_directory(area, entries.front().dos_dir);
   transaction.commit();
   for (const FileEntry& entry : entries)
     say(entry.name + " imported to area " + std::to_string(area) + ".");

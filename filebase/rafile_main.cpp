@@ -13,7 +13,7 @@
 #include "common/program_info.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
-#include "dos/programs/board_owner.h"
+#include "dos/fs/board_owner.h"
 #include "filebase/rafile_command.h"
 
 namespace {

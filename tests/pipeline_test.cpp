@@ -137,7 +137,7 @@ TEST_F(PipelineTest, CopyModeImportsWithUploaderAndKillsByPattern) {
   EXPECT_EQ(file_base("1"), "124.ZIP      New release\r\n");
 }
 
-// "Replaces NODELIST.*" for NODELIST.A19 removes the older nodelists of
+// "Replaces nodelist.*" for NODELIST.A19 removes the older nodelists of
 // the area, in the file base and on disk, each by its name, and never the
 // one just placed; a file of the area that only looks like one (another
 // area's entry) is not in the base and stays.
@@ -150,7 +150,8 @@ TEST_F(PipelineTest, PatternReplacesRemovesOlderFilesButNeverTheNewOne) {
   add_file("C:\\FILES\\GAMES\\OTHER.ZIP", 10);
   import_existing("OTHER.ZIP", "Other");
   add_file("C:\\IN\\NODELIST.A19", 5000);
-  add_tic("B0000003.TIC", "NODELIST.A19", "GAMES", "Nodelist", "NODELIST.*");
+  // As a Unix ticker writes it: DOS names have no case.
+  add_tic("B0000003.TIC", "NODELIST.A19", "GAMES", "Nodelist", "nodelist.*");
   settings_.log_level = "1";
   EXPECT_EQ(run().exit_code, 0);
   EXPECT_EQ(log(), whole_log("COPY",

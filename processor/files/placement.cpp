@@ -166,7 +166,9 @@ bool place_file(Run& run, const AreaEntry& area) {
 
 void finish_placed_tic(Run& run, const AreaEntry& area, bool imported) {
   enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
-  if (!announced_file_settled(run)) {
+  // An imported file was found settled after its import; a writer that
+  // opens it since must change it to matter.
+  if (imported ? !announced_file_unchanged(run) : !announced_file_settled(run)) {
     take_back_placed_file(run, area, imported);
     enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
     return;

@@ -31,8 +31,9 @@ namespace dromlex {
 bool place_file(Run& run, const AreaEntry& area);
 
 // After the TIC's import and replaced-file removal. When the inbound file
-// changed since its size was taken (or another process may be writing it
-// now), what was placed is taken back (take_back_placed_file, with
+// changed since its size was taken (or, for a file not imported, another
+// process may be writing it now; an imported one was probed after its
+// import), what was placed is taken back (take_back_placed_file, with
 // `imported`): nothing is deleted, and the next run places it whole.
 // Otherwise, in DELETE mode, file_name and tic_name wait in
 // run.placed_originals for remove_placed_originals. Nothing else in COPY

@@ -21,7 +21,7 @@
 #include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/fs/host_entry.h"
-#include "dos/programs/board_owner.h"
+#include "dos/fs/board_owner.h"
 #include "dos/programs/program_directory.h"
 #include "dos/programs/scan_engine.h"
 #include "dos/terminal/terminal.h"

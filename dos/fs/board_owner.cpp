@@ -1,4 +1,4 @@
-#include "dos/programs/board_owner.h"
+#include "dos/fs/board_owner.h"
 
 #include <grp.h>
 #include <pwd.h>
