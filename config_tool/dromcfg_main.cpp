@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "common/dos_error.h"
+#include "common/path_naming_file_system.h"
 #include "common/program_info.h"
 #include "common/screen.h"
 #include "config_tool/dromcfg.h"
@@ -100,10 +101,12 @@ int main(int argc, char** argv) {
     // message is written.
     Terminal terminal(screen);
     TerminalConsole console(screen, &terminal, true);
-    CommandInterpreter shell(*fs, console,
+    // A failure that ends dromcfg names the path it is about.
+    PathNamingFileSystem files(*fs);
+    CommandInterpreter shell(files, console,
                              ShellSettings::of(program_directory(), std::getenv("PATH"),
                                                std::getenv("DOS_VERSION"), std::getenv("TMPDIR")));
-    Tool tool(*fs, shell, screen, terminal);
+    Tool tool(files, shell, screen, terminal);
     tool.start_dir = fs->current_directory();
     tool.comspec = comspec ? comspec : "";
     tool.board_lock = &*lock;
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
     // A failed file operation outside every handling (its DOS
     // description), the end of the keyboard input, or a terminal that
     // could not be taken.
-    failure = error.what();
+    failure = shown_failure(error);
   }
   if (!failure.empty()) std::cerr << "\r\ndromcfg: " << failure << "\n";
   return status;

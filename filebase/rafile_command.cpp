@@ -267,7 +267,7 @@ int run_rafile(InProcessCall& call, OpenFileBase& open, const RafileOptions& opt
     call.error_output += std::string("rafile: ") + error.what() + "\r\n";
     return kRafileUsage;
   } catch (const std::runtime_error& error) {  // BadInput, ImportListError, DosError
-    call.error_output += std::string("rafile: ") + error.what() + "\r\n";
+    call.error_output += std::string("rafile: ") + shown_failure(error) + "\r\n";
     return kRafileBadInput;
   }
 }
