@@ -39,6 +39,19 @@ class UsageError : public std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A file that is there could not be read or written.
+class IoFailure : public std::runtime_error {
+ public:
+  explicit IoFailure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// True for the failures that say a named file or directory is not there:
+// bad input, not the disk's refusal.
+bool names_nothing(const DosError& failure) {
+  std::string_view what = failure.what();
+  return what == kFileNotFound || what == kPathNotFound || what == kInvalidDrive;
+}
+
 // Reached only through run_rafile, which catches every error it throws.
 class Rafile {
  public:
@@ -125,7 +138,9 @@ std::vector<FileEntry> Rafile::entries_beside(const std::string& list_name, int 
     contents = call_.fs.open_for_reading(list_name)->read_rest();
     dos_dir = dos_directory_of(call_.fs.absolute(list_name));
   } catch (const DosError& error) {
-    throw BadInput("cannot read the import list " + list_name + ": " + error.what());
+    std::string why = "cannot read the import list " + list_name + ": " + error.what();
+    if (names_nothing(error)) throw BadInput(why);
+    throw IoFailure(why);
   }
   std::vector<FileEntry> entries;
   for (ImportLine& line : parse_import_list(contents)) {
@@ -225,7 +240,7 @@ int Rafile::kill() {
       say(entry.name + " removed from area " + std::to_string(area) + ".");
     } else {
       kept.push_back(entry);
-      status = kRafileBadInput;
+      status = kRafileIoFailure;
     }
   }
   if (!kept.empty()) {
@@ -266,7 +281,13 @@ int run_rafile(InProcessCall& call, OpenFileBase& open, const RafileOptions& opt
   } catch (const UsageError& error) {
     call.error_output += std::string("rafile: ") + error.what() + "\r\n";
     return kRafileUsage;
-  } catch (const std::runtime_error& error) {  // BadInput, ImportListError, DosError
+  } catch (const IoFailure& error) {
+    call.error_output += std::string("rafile: ") + error.what() + "\r\n";
+    return kRafileIoFailure;
+  } catch (const DosError& error) {
+    call.error_output += std::string("rafile: ") + error.what() + "\r\n";
+    return names_nothing(error) ? kRafileBadInput : kRafileIoFailure;
+  } catch (const std::runtime_error& error) {  // BadInput, ImportListError
     call.error_output += std::string("rafile: ") + error.what() + "\r\n";
     return kRafileBadInput;
   }

@@ -36,6 +36,9 @@ inline constexpr int kRafileOk = 0;
 inline constexpr int kRafileBadInput = 1;
 inline constexpr int kRafileUsage = 2;
 inline constexpr int kRafileFileBaseFailed = 3;
+// A file could not be read, written or deleted (access denied, a full disk,
+// a read error): the input was right, the disk refused.
+inline constexpr int kRafileIoFailure = 4;
 
 struct RafileOptions {
   // How long a lock held by another writer is waited for.

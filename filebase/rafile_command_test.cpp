@@ -175,7 +175,7 @@ TEST_F(RafileCommandTest, AFileThatCannotBeDeletedKeepsItsEntry) {
   FaultyFileSystem refusing(board_.fs());
   refusing.fail(Fault().of(FileOperation::delete_file).named("NODELIST.130").with(kAccessDenied));
   RafileResult result = board_.run_on(refusing, "rafile kill NODELIST.* 12");
-  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(result.status, kRafileIoFailure);
   EXPECT_EQ(result.output, "NODELIST.123 removed from area 12.\r\n");
   EXPECT_NE(result.error_output.find("NODELIST.130: Access denied; its entry stays in the file base"),
             std::string::npos)
@@ -251,6 +251,21 @@ TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
   }
   EXPECT_TRUE(board_.exists("FILES/GAMES/GAME.ZIP"));
   EXPECT_EQ(entries(12)[0].description, "A game");
+}
+
+// A list that is there but cannot be read is the disk's refusal, not bad
+// input: another exit status, and nothing changed.
+TEST_F(RafileCommandTest, AnUnreadableListIsAnIoFailure) {
+  fill_base();
+  const std::string before = board_.list();
+  board_.write("FILES/GAMES/WRK.BBS", "GAME.ZIP Again\r\n");
+  FaultyFileSystem refusing(board_.fs());
+  refusing.fail(Fault().of(FileOperation::open_for_reading).named("WRK.BBS").with(kAccessDenied));
+  RafileResult result = board_.run_on(refusing, "rafile import 12 C:\\FILES\\GAMES\\WRK.BBS");
+  EXPECT_EQ(result.status, kRafileIoFailure);
+  EXPECT_EQ(result.error_output,
+            "rafile: cannot read the import list C:\\FILES\\GAMES\\WRK.BBS: Access denied\r\n");
+  EXPECT_EQ(board_.list(), before);
 }
 
 TEST_F(RafileCommandTest, NoFileBaseIsCreatedByAFailedImportAndNoneIsRead) {

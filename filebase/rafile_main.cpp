@@ -62,10 +62,12 @@ int main(int argc, char** argv) {
     dromlex::InProcessCall call{args, *fs, {}, {}, {}};
     dromlex::OpenFileBase open;
     int status = dromlex::run_rafile(call, open);
-    // A listing (or the usage) that could not be written is a failure.
+    // A listing that could not be written is a failure of the disk it was
+    // to go to; the usage, as --help of any program, fails with 1.
     const int written = dromlex::write_standard_output("rafile", call.output);
     write_all(stderr, call.error_output);
-    return status != dromlex::kRafileOk ? status : written;
+    if (status != dromlex::kRafileOk || written == 0) return status;
+    return args.size() > 1 && dromlex::rafile_asks_for_usage(args[1]) ? written : dromlex::kRafileIoFailure;
   } catch (const dromlex::DosError& error) {
     write_all(stderr, std::string("rafile: ") + error.what() + "\n");
     return dromlex::kRafileBadInput;

@@ -1,7 +1,10 @@
 #pragma once
 // Code page 437, the character set of the text screen, and Unicode: the
 // terminal backend shows screen characters as UTF-8 and turns typed UTF-8
-// back into code page 437.
+// back into code page 437. A table of our own, not iconv: glibc's CP437
+// gives characters 0-31 and 127 as the control characters of those codes
+// (an ESC that the terminal would obey), not the glyphs the screen showed;
+// the other 223 agree (bench/cp437_iconv_bench.cpp).
 
 #include <optional>
 #include <string>
