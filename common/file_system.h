@@ -89,9 +89,10 @@ class FileWriter {
   // Writes all of `bytes`. Throws DosError(kDiskFull) when the disk is
   // full, other DosErrors as the host refuses.
   virtual void write(std::string_view bytes) = 0;
-  // Ends the writing; the data is complete on disk (not synced) when it
-  // returns. Throws DosError(kDiskFull) when it could not all be written.
-  // Later calls do nothing.
+  // Ends the writing; the data is complete on disk (not synced, but for a
+  // writer from open_for_replacing) when it returns. Throws
+  // DosError(kDiskFull) when it could not all be written. Later calls do
+  // nothing.
   virtual void close() = 0;
 };
 
@@ -171,7 +172,8 @@ class FileSystem {
   virtual std::unique_ptr<FileWriter> open_for_appending(std::string_view name) = 0;
   // A new content for `name`, which replaces the old one in one step: the
   // bytes go to a temporary file beside it that no listing shows, and
-  // close() renames that over `name`. When `keep` is given, the new file
+  // close() syncs that to the disk, renames it over `name` and syncs the
+  // directory, so that even a power cut leaves the old file or the new one. When `keep` is given, the new file
   // gets its permissions and modification time first (a copy keeps them).
   // When a write or close fails, or the writer goes unclosed, the temporary
   // file is removed and `name` is as before. Throws as open_for_writing.
@@ -179,9 +181,10 @@ class FileSystem {
                                                          const EntryStatus* keep = nullptr) = 0;
 
   // Copies the regular file `from` to `to`, keeping its permissions and
-  // times. The copy is complete under a temporary name beside `to` (that no
-  // listing shows) before it takes the place of `to` in one step, so a
-  // failed copy leaves `to` as it was and nothing else behind. Throws
+  // times. The copy is complete and synced to the disk under a temporary
+  // name beside `to` (that no listing shows) before it takes the place of
+  // `to` in one step, so a failed copy (or a power cut) leaves `to` as it
+  // was and nothing else behind. Throws
   // DosError for `from` as open_for_reading, for `to` as open_for_writing,
   // kDiskFull when the copy does not fit.
   virtual void copy_file(std::string_view from, std::string_view to) = 0;

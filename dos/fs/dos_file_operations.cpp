@@ -118,7 +118,7 @@ std::unique_ptr<FileWriter> DosFileSystem::open_for_replacing(std::string_view n
   Changing changing(lookup_);  // its temporary file now, its rename at close
   bool existed = false;
   std::string target = file_to_write(name, &existed);
-  return open_host_replacement(directory_of(name), target, keep);
+  return open_host_replacement(directory_of(name), target, keep, temporaries_);
 }
 
 void DosFileSystem::copy_file(std::string_view from, std::string_view to) {
@@ -126,7 +126,7 @@ void DosFileSystem::copy_file(std::string_view from, std::string_view to) {
   std::string source = file_to_read(from);
   bool existed = false;
   std::string target = file_to_write(to, &existed);
-  copy_host_file(source, directory_of(to), target);
+  copy_host_file(source, directory_of(to), target, temporaries_);
 }
 
 bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
@@ -135,7 +135,7 @@ bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
     std::string source = file_to_read(from);
     bool existed = false;
     std::string target = file_to_write(to, &existed);
-    return link_host_file(source, directory_of(to), target);
+    return link_host_file(source, directory_of(to), target, temporaries_);
   } catch (const DosError&) {
     return false;
   }

@@ -29,9 +29,11 @@ TEST(TemporaryNames, LeftoversOfEndedProcessesAreRemoved) {
                                   ".copy-" + gone, ".other-" + gone + "-1", std::string("KEEP.ZIP")}) {
     dir.write(name, "x");
   }
-  std::string fresh = temporary_name(dir.path(), "copy");
+  TemporaryNames names;
+  std::string fresh = names.fresh(dir.path(), "copy");
   EXPECT_EQ(fresh.rfind(dir.path() + "/.copy-" + running + "-", 0), 0u) << fresh;
-  remove_stale_temporaries(dir.path());
+  EXPECT_NE(names.fresh(dir.path(), "copy"), fresh);
+  names.remove_stale(dir.path());
   EXPECT_FALSE(dir.exists(".copy-" + gone + "-3"));
   EXPECT_FALSE(dir.exists(".link-" + gone + "-0"));
   for (const std::string& name : {".copy-" + running + "-1", ".copy-" + gone, ".other-" + gone + "-1", std::string("KEEP.ZIP")}) {
