@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "common/dos_error.h"
+#include "common/path_naming_file_system.h"
 #include "common/program_info.h"
 #include "common/screen.h"
 #include "config_tool/dromcfg.h"
@@ -108,10 +109,12 @@ int main(int argc, char** argv) {
     Terminal terminal(screen, STDIN_FILENO, STDOUT_FILENO,
                       TerminalUse{kRowsNeeded, EndingSignals::end_through_the_program});
     TerminalConsole console(screen, &terminal, true);
-    CommandInterpreter shell(*fs, console,
+    // A failure that ends dromcfg names the path it is about.
+    PathNamingFileSystem files(*fs);
+    CommandInterpreter shell(files, console,
                              ShellSettings::of(program_directory(), std::getenv("PATH"),
                                                std::getenv("DOS_VERSION"), std::getenv("TMPDIR")));
-    Tool tool(*fs, shell, screen, terminal);
+    Tool tool(files, shell, screen, terminal);
     tool.start_dir = fs->current_directory();
     tool.comspec = comspec ? comspec : "";
     tool.board_lock = &*lock;
@@ -124,7 +127,7 @@ int main(int argc, char** argv) {
     // A failed file operation outside every handling (its DOS
     // description), the end of the keyboard input, or a terminal that
     // could not be taken.
-    failure = error.what();
+    failure = shown_failure(error);
   }
   if (ending_signal != 0) {
     std::signal(ending_signal, SIG_DFL);

@@ -285,7 +285,7 @@ int run_rafile(InProcessCall& call, OpenFileBase& open, const RafileOptions& opt
     call.error_output += std::string("rafile: ") + error.what() + "\r\n";
     return kRafileIoFailure;
   } catch (const DosError& error) {
-    call.error_output += std::string("rafile: ") + error.what() + "\r\n";
+    call.error_output += std::string("rafile: ") + shown_failure(error) + "\r\n";
     return names_nothing(error) ? kRafileBadInput : kRafileIoFailure;
   } catch (const std::runtime_error& error) {  // BadInput, ImportListError
     call.error_output += std::string("rafile: ") + error.what() + "\r\n";

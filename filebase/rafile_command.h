@@ -18,11 +18,11 @@
 //   rafile --help (-h, /?)             prints the usage
 //
 // Exit codes: 0 done; 1 bad input (bad area number, missing list or file,
-// unknown area, no matching file, a file that cannot be deleted); 2 a usage
-// error (no or an unknown command, a missing or surplus argument, an
-// unknown option), as for every program of the board; 3 the file base
-// cannot be used (locked by another program past the wait, damaged, not
-// writable). Bad input and usage errors change nothing.
+// unknown area, no matching file); 2 a usage error (no or an unknown
+// command, a missing or surplus argument, an unknown option), as for every
+// program of the board; 3 the file base cannot be used (locked by another
+// program past the wait, damaged, not writable); 4 the disk refused (below).
+// Bad input and usage errors change nothing.
 
 #include <string_view>
 

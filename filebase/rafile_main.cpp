@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/dos_error.h"
+#include "common/path_naming_file_system.h"
 #include "common/program_info.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
     dromlex::DirectoryIndex index;
     std::optional<dromlex::DosFileSystem> fs;
     open_drives(fs, args, index);
-    dromlex::InProcessCall call{args, *fs, {}, {}, {}};
+    // A failure names the path it is about.
+    dromlex::PathNamingFileSystem files(*fs);
+    dromlex::InProcessCall call{args, files, {}, {}, {}};
     dromlex::OpenFileBase open;
     int status = dromlex::run_rafile(call, open);
     // A listing that could not be written is a failure of the disk it was
@@ -69,7 +72,7 @@ int main(int argc, char** argv) {
     if (status != dromlex::kRafileOk || written == 0) return status;
     return args.size() > 1 && dromlex::rafile_asks_for_usage(args[1]) ? written : dromlex::kRafileIoFailure;
   } catch (const dromlex::DosError& error) {
-    write_all(stderr, std::string("rafile: ") + error.what() + "\n");
+    write_all(stderr, std::string("rafile: ") + dromlex::shown_failure(error) + "\n");
     return dromlex::kRafileBadInput;
   }
 }

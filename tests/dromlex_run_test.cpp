@@ -155,12 +155,17 @@ TEST_F(DromlexRun, LogPathsThroughTheDrives) {
 TEST_F(DromlexRun, LogThatCannotBeWrittenEndsTheRunAtOnce) {
   board.write_config("C:\\BBS", basic_settings());
   board.make_dirs("C:\\LOGS\\RUN.LOG");  // a directory where the log should be
-  auto result = run();
-  EXPECT_EQ(result.exit_code, 2);
-  EXPECT_NE(result.err.find("Access denied"), std::string::npos) << result.err;
-  result = run({"C:\\NOWHERE\\RUN.LOG"});
-  EXPECT_EQ(result.exit_code, 2);
-  EXPECT_NE(result.err.find("Path not found"), std::string::npos) << result.err;
+  // Standard error names the log; there is no log line to say it.
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\LOGS\\RUN.LOG", "Access denied - C:\\LOGS\\RUN.LOG"},
+      {"C:\\NOWHERE\\RUN.LOG", "Path not found - C:\\NOWHERE\\RUN.LOG"},
+      {"Q:\\RUN.LOG", "Invalid drive specification - Q:\\RUN.LOG"},
+  };
+  for (const auto& [log_path, says] : cases) {
+    const auto result = run({log_path});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find(says), std::string::npos) << result.err;
+  }
   EXPECT_EQ(board.list("C:\\IN"), Lines{});
 }
 
@@ -426,8 +431,10 @@ TEST_F(DromlexRun, ExternalUtilitiesRunInTheirDirectories) {
   settings.log_level = "1";
   settings.ext1_path = "C:\\GONE";
   board.write_config("C:\\BBS", settings);
-  EXPECT_EQ(run().exit_code, 1);
+  const auto result = run();
+  EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
+  EXPECT_NE(result.err.find("Path not found - C:\\GONE"), std::string::npos) << result.err;
   EXPECT_FALSE(board.exists("C:\\UTIL2\\WHERE2.TXT"));
   expect_tidy();
 }

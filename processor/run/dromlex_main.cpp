@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     return run_processor(tail, environment);
   } catch (const DosError& failure) {
     // The drives or the start directory are unusable (DOS_DRIVES).
-    std::cerr << "dromlex: " << failure.what() << "\n";
+    std::cerr << "dromlex: " << shown_failure(failure) << "\n";
     log_start_outside_the_drives_when_so(tail, drives);
     return kExitUsageOrConfiguration;
   }

@@ -38,7 +38,7 @@ bool start_log_block(Run& run) {
     append_log(run, log_block_start(run.start_date, run.start_time));
     return true;
   } catch (const DosError& failure) {
-    show_failure_description(run.screen, failure.what());
+    show_failure_description(run.screen, shown_failure(failure));
     return false;
   }
 }
@@ -131,7 +131,7 @@ LoopEnd run_tic_loop(Run& run) {
   } catch (const DosError& failure) {
     // A run-level failure: the run ends early, and says why on its screen
     // (which a run without a terminal writes to standard error).
-    show_failure_description(run.screen, failure.what());
+    show_failure_description(run.screen, shown_failure(failure));
     return LoopEnd::failed;
   }
 }
@@ -188,7 +188,7 @@ int run_dromlex(Run& run, std::string_view command_tail) {
     run.start_dir = capture_current_directory(run, "dir.cap");
   } catch (const DosError& failure) {
     show_failure_description(run.screen, "The start directory could not be determined:");
-    show_failure_description(run.screen, failure.what());
+    show_failure_description(run.screen, shown_failure(failure));
     return kExitUsageOrConfiguration;
   }
   if (!configure(run) || !load_links_file(run)) return kExitUsageOrConfiguration;
