@@ -18,4 +18,10 @@ const char* describe_errno(int err) {
   }
 }
 
+std::string shown_failure(const std::exception& failure) {
+  const auto* dos = dynamic_cast<const DosError*>(&failure);
+  if (!dos || dos->path().empty()) return failure.what();
+  return std::string(failure.what()) + " - " + dos->path();
+}
+
 }  // namespace dromlex

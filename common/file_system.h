@@ -25,6 +25,10 @@
 
 namespace dromlex {
 
+// Where no read lease can be had, a file whose content changed within this
+// many seconds of the host's clock may still be being written.
+inline constexpr int kRecentChangeSeconds = 10;
+
 enum class EntryKind { missing, file, directory };
 
 // What claim_scratch_directory found under the name it was given.
@@ -56,6 +60,13 @@ struct EntryStatus {
 // (the same device and inode), whatever names they were looked up by.
 inline bool same_entry(const EntryStatus& a, const EntryStatus& b, EntryKind kind) {
   return a.kind == kind && b.kind == kind && a.identity == b.identity;
+}
+
+// True when `after` is the regular file `before` was, with the same size and
+// modification time: as far as a look can tell, nobody wrote it between.
+inline bool same_content(const EntryStatus& before, const EntryStatus& after) {
+  return same_entry(before, after, EntryKind::file) && before.size == after.size &&
+         before.modified.tv_sec == after.modified.tv_sec && before.modified.tv_nsec == after.modified.tv_nsec;
 }
 
 // One entry of a directory listing.
@@ -97,9 +108,10 @@ class FileWriter {
   // Writes all of `bytes`. Throws DosError(kDiskFull) when the disk is
   // full, other DosErrors as the host refuses.
   virtual void write(std::string_view bytes) = 0;
-  // Ends the writing; the data is complete on disk (not synced) when it
-  // returns. Throws DosError(kDiskFull) when it could not all be written.
-  // Later calls do nothing.
+  // Ends the writing; the data is complete on disk (not synced, but for a
+  // writer from open_for_replacing) when it returns. Throws
+  // DosError(kDiskFull) when it could not all be written. Later calls do
+  // nothing.
   virtual void close() = 0;
 };
 
@@ -179,7 +191,8 @@ class FileSystem {
   virtual std::unique_ptr<FileWriter> open_for_appending(std::string_view name) = 0;
   // A new content for `name`, which replaces the old one in one step: the
   // bytes go to a temporary file beside it that no listing shows, and
-  // close() renames that over `name`. When `keep` is given, the new file
+  // close() syncs that to the disk, renames it over `name` and syncs the
+  // directory, so that even a power cut leaves the old file or the new one. When `keep` is given, the new file
   // gets its permissions and modification time first (a copy keeps them).
   // When a write or close fails, or the writer goes unclosed, the temporary
   // file is removed and `name` is as before. Throws as open_for_writing.
@@ -187,9 +200,10 @@ class FileSystem {
                                                          const EntryStatus* keep = nullptr) = 0;
 
   // Copies the regular file `from` to `to`, keeping its permissions and
-  // times. The copy is complete under a temporary name beside `to` (that no
-  // listing shows) before it takes the place of `to` in one step, so a
-  // failed copy leaves `to` as it was and nothing else behind. Throws
+  // times. The copy is complete and synced to the disk under a temporary
+  // name beside `to` (that no listing shows) before it takes the place of
+  // `to` in one step, so a failed copy (or a power cut) leaves `to` as it
+  // was and nothing else behind. Throws
   // DosError for `from` as open_for_reading, for `to` as open_for_writing,
   // kDiskFull when the copy does not fit.
   virtual void copy_file(std::string_view from, std::string_view to) = 0;
@@ -199,6 +213,24 @@ class FileSystem {
   // kind, `to` a directory or no valid name): the caller copies instead.
   // `to` must not already be a name of `from`.
   virtual bool link_file(std::string_view from, std::string_view to) = 0;
+
+  // --- Other writers, and the disk.
+
+  // True when another process may still be writing the regular file
+  // `name`: it refuses a read lease (some process has it open for
+  // writing), or, where no lease can be had (another owner's file and no
+  // right to lease it, a file system without leases), its content changed
+  // less than kRecentChangeSeconds ago. A file renamed into place by a
+  // writer that closed it first is free at once. False for a name that is
+  // no regular file. Never throws.
+  virtual bool may_be_written(std::string_view name) = 0;
+  // Puts the regular files `names` and the directory entries that name them
+  // on the disk: after a power cut each name still holds its bytes. Each
+  // file system that holds one is synced whole, once, so a batch costs one
+  // flush, not one per file. Throws DosError as open_for_reading for a
+  // name, or the host's failure to write them out (kDiskFull,
+  // kAccessDenied).
+  virtual void sync_files(const std::vector<std::string>& names) = 0;
 
   // --- Names.
 

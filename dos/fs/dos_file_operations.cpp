@@ -22,6 +22,7 @@
 #include "dos/fs/host_file.h"
 #include "dos/fs/host_rename.h"
 #include "dos/fs/scratch_mark.h"
+#include "dos/fs/write_activity.h"
 
 namespace dromlex {
 namespace {
@@ -119,7 +120,7 @@ std::unique_ptr<FileWriter> DosFileSystem::open_for_replacing(std::string_view n
   Changing changing(lookup_);  // its temporary file now, its rename at close
   bool existed = false;
   std::string target = file_to_write(name, &existed);
-  return open_host_replacement(directory_of(name), target, keep);
+  return open_host_replacement(directory_of(name), target, keep, temporaries_);
 }
 
 void DosFileSystem::copy_file(std::string_view from, std::string_view to) {
@@ -127,7 +128,7 @@ void DosFileSystem::copy_file(std::string_view from, std::string_view to) {
   std::string source = file_to_read(from);
   bool existed = false;
   std::string target = file_to_write(to, &existed);
-  copy_host_file(source, directory_of(to), target);
+  copy_host_file(source, directory_of(to), target, temporaries_);
 }
 
 bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
@@ -136,10 +137,24 @@ bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
     std::string source = file_to_read(from);
     bool existed = false;
     std::string target = file_to_write(to, &existed);
-    return link_host_file(source, directory_of(to), target);
+    return link_host_file(source, directory_of(to), target, temporaries_);
   } catch (const DosError&) {
     return false;
   }
+}
+
+bool DosFileSystem::may_be_written(std::string_view name) {
+  try {
+    return host_file_may_be_written(file_to_read(name));
+  } catch (const DosError&) {
+    return false;  // no regular file
+  }
+}
+
+void DosFileSystem::sync_files(const std::vector<std::string>& names) {
+  std::vector<HostFileToSync> files;
+  for (const std::string& name : names) files.push_back({file_to_read(name), directory_of(name)});
+  sync_host_files(files);
 }
 
 void DosFileSystem::rename(std::string_view from, std::string_view to) {

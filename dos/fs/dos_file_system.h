@@ -31,6 +31,7 @@
 #include "dos/fs/directory_index.h"
 #include "dos/fs/drive_map.h"
 #include "dos/fs/indexed_lookup.h"
+#include "dos/fs/temporary_names.h"
 
 namespace dromlex {
 
@@ -76,6 +77,8 @@ class DosFileSystem : public FileSystem {
                                                  const EntryStatus* keep = nullptr) override;
   void copy_file(std::string_view from, std::string_view to) override;
   bool link_file(std::string_view from, std::string_view to) override;
+  bool may_be_written(std::string_view name) override;
+  void sync_files(const std::vector<std::string>& names) override;
   void rename(std::string_view from, std::string_view to) override;
   void replace(std::string_view from, std::string_view to) override;
   void delete_file(std::string_view name) override;
@@ -131,6 +134,8 @@ class DosFileSystem : public FileSystem {
   // Mutable: finding a name keeps what it learnt (the index's events, the
   // walks it remembers) even where the seam promises not to change anything.
   mutable IndexedLookup lookup_;
+  // The hidden names of copies and replacements while they are written.
+  TemporaryNames temporaries_;
   // Lets go of deleted files, so that delete_file does not wait for their
   // blocks to be freed; done with them all when this is destroyed.
   std::unique_ptr<BackgroundCloser> closer_ = std::make_unique<BackgroundCloser>();

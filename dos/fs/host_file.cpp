@@ -130,8 +130,8 @@ std::unique_ptr<FileWriter> open_host_writer(const std::string& path, bool appen
 }
 
 std::unique_ptr<FileWriter> open_host_replacement(const std::string& dir, const std::string& target,
-                                                  const EntryStatus* keep) {
-  auto file = std::make_unique<ReplacementFile>(dir);
+                                                  const EntryStatus* keep, TemporaryNames& names) {
+  auto file = std::make_unique<ReplacementFile>(dir, names);
   if (!keep) {
     // The new version keeps the old one's permissions; a new file gets
     // those of any file created here.

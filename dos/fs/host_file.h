@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/file_system.h"
+#include "dos/fs/temporary_names.h"
 
 namespace dromlex {
 
@@ -24,6 +25,6 @@ std::unique_ptr<FileWriter> open_host_writer(const std::string& path, bool appen
 // permissions and modification time of `keep` when given. Throws DosError
 // with the host's failure.
 std::unique_ptr<FileWriter> open_host_replacement(const std::string& dir, const std::string& target,
-                                                  const EntryStatus* keep);
+                                                  const EntryStatus* keep, TemporaryNames& names);
 
 }  // namespace dromlex

@@ -17,15 +17,34 @@ bool unnamed_files_unsupported(int err) {
   return err == EOPNOTSUPP || err == EISDIR || err == EINVAL;
 }
 
+// Waits until the bytes written to `fd` are on the disk. 0 or the errno; a
+// file system that has nothing to sync (EINVAL) counts as synced.
+int sync_file(int fd) {
+  if (::fsync(fd) == 0 || errno == EINVAL) return 0;
+  return errno;
+}
+
+// Waits until the entries of the host directory `dir` are on the disk, so a
+// rename or link done in it survives a power cut. Best effort: the file is
+// in place already, and a directory that cannot be opened or synced is no
+// reason to report the write as failed.
+void sync_directory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::string& dir) : dir_(dir) {
-  remove_stale_temporaries(dir);
+ReplacementFile::ReplacementFile(const std::string& dir, TemporaryNames& names)
+    : dir_(dir), names_(names) {
+  names_.remove_stale(dir);
   fd_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd_ >= 0) return;
   if (!unnamed_files_unsupported(errno)) throw DosError(describe_errno(errno));
   for (;;) {
-    temp_ = temporary_name(dir, "copy");
+    temp_ = names_.fresh(dir, "copy");
     fd_ = ::open(temp_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd_ >= 0) return;
     if (errno != EEXIST) {
@@ -48,14 +67,21 @@ bool ReplacementFile::link_to(const std::string& name) const {
 
 std::string ReplacementFile::link_hidden() const {
   for (;;) {
-    std::string name = temporary_name(dir_, "copy");
+    std::string name = names_.fresh(dir_, "copy");
     if (link_to(name)) return name;
     if (errno != EEXIST) throw DosError(describe_errno(errno));
   }
 }
 
 void ReplacementFile::commit(const std::string& target) {
-  int err = 0;
+  // The bytes reach the disk before the file takes the target's name, and
+  // the directory's new entry right after: a power cut leaves the old file
+  // or the whole new one under that name, never an empty or a short one.
+  int err = sync_file(fd_);
+  if (err != 0) {
+    abandon();
+    throw DosError(describe_errno(err));
+  }
   std::string named = temp_;
   if (named.empty()) {
     try {
@@ -80,6 +106,7 @@ void ReplacementFile::commit(const std::string& target) {
     throw DosError(describe_errno(err));
   }
   temp_.clear();
+  sync_directory(dir_);
 }
 
 void ReplacementFile::abandon() noexcept {

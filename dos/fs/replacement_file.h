@@ -1,6 +1,7 @@
 #pragma once
 // A file written beside its target and put in its place in one step once it
-// is complete, so that a reader sees the old file or the whole new one.
+// is complete and on the disk, so that a reader (and a board after a power
+// cut) sees the old file or the whole new one.
 //
 // Where the file system allows it the file is unnamed while it is written
 // (O_TMPFILE): a writer killed half-way leaves nothing behind. A new target
@@ -12,13 +13,16 @@
 
 #include <string>
 
+#include "dos/fs/temporary_names.h"
+
 namespace dromlex {
 
 class ReplacementFile {
  public:
   // Opens the file in the host directory `dir`, for writing, mode 0600
-  // until commit. Throws DosError with the host failure.
-  explicit ReplacementFile(const std::string& dir);
+  // until commit; its hidden names come from `names`, which must outlive
+  // it. Throws DosError with the host failure.
+  ReplacementFile(const std::string& dir, TemporaryNames& names);
   // Abandons the file unless it was committed.
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
@@ -27,9 +31,11 @@ class ReplacementFile {
   // The descriptor to write to (and to fchmod or futimens).
   int fd() const { return fd_; }
 
-  // Closes the file and puts it in the place of the host path `target`,
-  // which lies in the directory given at opening. Throws DosError with the
-  // host failure; the target is as before then, and the file is gone.
+  // Syncs the file to the disk, closes it and puts it in the place of the
+  // host path `target`, which lies in the directory given at opening; then
+  // syncs that directory, so that after a power cut the target is the old
+  // file or the whole new one. Throws DosError with the host failure; the
+  // target is as before then, and the file is gone.
   void commit(const std::string& target);
 
   // Closes and removes the file; the target is untouched.
@@ -41,6 +47,7 @@ class ReplacementFile {
   std::string link_hidden() const;
 
   std::string dir_;
+  TemporaryNames& names_;
   int fd_ = -1;
   std::string temp_;  // the hidden name when the file has one from the start
 };

@@ -23,9 +23,9 @@ struct HostCommand {
   // Zero: no limit. Otherwise the program (and its process group) is killed
   // with SIGKILL once the limit has passed.
   std::chrono::milliseconds time_limit{0};
-  // Zero: no limit. Otherwise no file the program writes may grow past this
-  // many bytes (RLIMIT_FSIZE); a write beyond fails with EFBIG, and the
-  // program is not killed for it (SIGXFSZ is ignored).
+  // Zero: no limit. Otherwise no file the program (or a child of it) writes
+  // may grow past this many bytes (RLIMIT_FSIZE): a write beyond ends it
+  // with SIGXFSZ, unless it ignores that signal and sees EFBIG.
   std::uint64_t file_size_limit = 0;
   // When set, asked every 50 ms or so while the program runs: false stops
   // it, its process group killed with SIGKILL.

@@ -133,14 +133,17 @@ AdapterResult run_unpacker(Unpacker unpacker, AdapterCall& call) {
   }
   AdapterTool tool{spec.program_name, spec.package, spec.tool, guard->work_dir(),
                    call.time_limit.count() > 0 ? call.time_limit : kUnpackTimeLimit,
-                   // One member at the bound passes it: a write beyond fails.
+                   // One member past the bound passes it: a write beyond ends the tool.
                    watch.bound() + 1, [&watch] { return watch.during() == UnpackVerdict::within; }};
   tool.argv.push_back(archive);
   AdapterToolEnd end = run_adapter_tool(tool, call.output);
   AdapterResult result = end.result;
   if (!result.started) return result;
+  // A member that reached the bound ends the tool with SIGXFSZ: the
+  // contents' size, measured first, says why.
+  const UnpackVerdict verdict = watch.after();
   const bool ended_whole = !end.stopped && !end.timed_out && end.signal == 0;
-  if (!ended_whole || watch.after() != UnpackVerdict::within) {
+  if (!ended_whole || verdict != UnpackVerdict::within) {
     guard->discard();
     if (!watch.reason().empty()) call.output += std::string(spec.program_name) + ": " + watch.reason() + "\r\n";
     return {true, errorlevel_without_contents(end, watch)};
