@@ -25,6 +25,10 @@
 
 namespace dromlex {
 
+// Where no read lease can be had, a file whose content changed within this
+// many seconds of the host's clock may still be being written.
+inline constexpr int kRecentChangeSeconds = 10;
+
 enum class EntryKind { missing, file, directory };
 
 // Which file an entry is: two names with the same identity are one file.
@@ -48,6 +52,13 @@ struct EntryStatus {
 // (the same device and inode), whatever names they were looked up by.
 inline bool same_entry(const EntryStatus& a, const EntryStatus& b, EntryKind kind) {
   return a.kind == kind && b.kind == kind && a.identity == b.identity;
+}
+
+// True when `after` is the regular file `before` was, with the same size and
+// modification time: as far as a look can tell, nobody wrote it between.
+inline bool same_content(const EntryStatus& before, const EntryStatus& after) {
+  return same_entry(before, after, EntryKind::file) && before.size == after.size &&
+         before.modified.tv_sec == after.modified.tv_sec && before.modified.tv_nsec == after.modified.tv_nsec;
 }
 
 // One entry of a directory listing.
@@ -194,6 +205,24 @@ class FileSystem {
   // kind, `to` a directory or no valid name): the caller copies instead.
   // `to` must not already be a name of `from`.
   virtual bool link_file(std::string_view from, std::string_view to) = 0;
+
+  // --- Other writers, and the disk.
+
+  // True when another process may still be writing the regular file
+  // `name`: it refuses a read lease (some process has it open for
+  // writing), or, where no lease can be had (another owner's file and no
+  // right to lease it, a file system without leases), its content changed
+  // less than kRecentChangeSeconds ago. A file renamed into place by a
+  // writer that closed it first is free at once. False for a name that is
+  // no regular file. Never throws.
+  virtual bool may_be_written(std::string_view name) = 0;
+  // Puts the regular files `names` and the directory entries that name them
+  // on the disk: after a power cut each name still holds its bytes. Each
+  // file system that holds one is synced whole, once, so a batch costs one
+  // flush, not one per file. Throws DosError as open_for_reading for a
+  // name, or the host's failure to write them out (kDiskFull,
+  // kAccessDenied).
+  virtual void sync_files(const std::vector<std::string>& names) = 0;
 
   // --- Names.
 

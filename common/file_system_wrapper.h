@@ -51,6 +51,9 @@ class FileSystemWrapper : public FileSystem {
     return inner_.link_file(from, to);
   }
 
+  bool may_be_written(std::string_view name) override { return inner_.may_be_written(name); }
+  void sync_files(const std::vector<std::string>& names) override { inner_.sync_files(names); }
+
   void rename(std::string_view from, std::string_view to) override { inner_.rename(from, to); }
   void replace(std::string_view from, std::string_view to) override { inner_.replace(from, to); }
   void delete_file(std::string_view name) override { inner_.delete_file(name); }

@@ -87,6 +87,13 @@ class MemoryFileSystem : public FileSystem {
     put(to, std::move(*bytes));
   }
   bool link_file(std::string_view, std::string_view) override { return false; }
+  // No other process reaches memory, and memory has no disk.
+  bool may_be_written(std::string_view) override { return false; }
+  void sync_files(const std::vector<std::string>& names) override {
+    for (const std::string& name : names) {
+      if (!contents(name)) throw DosError(kFileNotFound);
+    }
+  }
   void rename(std::string_view from, std::string_view to) override {
     if (files_.count(key(to))) throw DosError(kAccessDenied);
     replace(from, to);

@@ -71,8 +71,13 @@ class Rafile {
                                         const std::string& uploader) const;
   // FILEBASE.DB of the current directory; a missing one is bad input.
   FileBase& existing_base() const;
-  // Deletes the file of `entry` from disk: true when it is gone (or was).
-  bool delete_from_disk(const FileEntry& entry);
+  // Deletes `file_name` in `dos_dir` from disk: true when it is gone (or
+  // was).
+  bool delete_from_disk(const std::string& dos_dir, const std::string& file_name);
+  // Deletes the file of `entry` in the area directory `area_dir` (the one
+  // its files are placed in now), never in another directory the entry
+  // names, which a message tells; without one, in the entry's directory.
+  bool delete_in_area(const FileEntry& entry, const std::optional<std::string>& area_dir);
   void say(const std::string& line) { call_.output += line + "\r\n"; }
 
   InProcessCall& call_;
@@ -167,6 +172,8 @@ int Rafile::import() {
   FileBase::Transaction transaction = base.begin();
   base.add_area(area);
   for (const FileEntry& entry : entries) base.put(entry);
+  // The directory the area's files are placed in now, where a kill deletes.
+  if (base.area_directory(area) != entries.front().dos_dir) base.set_area_directory(area, entries.front().dos_dir);
   transaction.commit();
   for (const FileEntry& entry : entries)
     say(entry.name + " imported to area " + std::to_string(area) + ".");
@@ -193,11 +200,11 @@ bool is_dos_directory(const std::string& dir) {
          dir[2] == '\\';
 }
 
-bool Rafile::delete_from_disk(const FileEntry& entry) {
-  // Only the entry's own name in the entry's own directory, as this run's
-  // drives resolve it: a valid DOS name reaches no other directory.
-  if (!is_dos_directory(entry.dos_dir) || !is_valid_dos_name(entry.name)) return true;
-  std::string name = dos_join(entry.dos_dir, entry.name);
+bool Rafile::delete_from_disk(const std::string& dos_dir, const std::string& file_name) {
+  // Only the entry's own name in that directory, as this run's drives
+  // resolve it: a valid DOS name reaches no other directory.
+  if (!is_dos_directory(dos_dir) || !is_valid_dos_name(file_name)) return true;
+  std::string name = dos_join(dos_dir, file_name);
   if (call_.fs.status(name).kind != EntryKind::file) return true;
   try {
     call_.fs.delete_file(name);
@@ -208,6 +215,18 @@ bool Rafile::delete_from_disk(const FileEntry& entry) {
     return false;
   }
   return true;
+}
+
+bool Rafile::delete_in_area(const FileEntry& entry, const std::optional<std::string>& area_dir) {
+  // Before the area's directory was kept, the entry's own one is all there is.
+  if (!area_dir) return delete_from_disk(entry.dos_dir, entry.name);
+  if (to_upper_ascii(entry.dos_dir) != to_upper_ascii(*area_dir)) {
+    // The area moved: its old directory may hold someone else's file now.
+    call_.error_output += "rafile: " + entry.name + " was entered from " + entry.dos_dir +
+                          ", not from the area's directory " + *area_dir + "; nothing was deleted in " +
+                          entry.dos_dir + "\r\n";
+  }
+  return delete_from_disk(*area_dir, entry.name);
 }
 
 int Rafile::kill() {
@@ -226,6 +245,7 @@ int Rafile::kill() {
     if (matches_dos_pattern(entry.name, pattern)) matches.push_back(std::move(entry));
   }
   if (matches.empty()) throw BadInput("no file " + pattern + " in area " + std::to_string(area));
+  const std::optional<std::string> area_dir = base.area_directory(area);
 
   // The entries' removal is committed before their files are deleted: a
   // program killed in between leaves a file without an entry (which an
@@ -236,7 +256,7 @@ int Rafile::kill() {
   int status = kRafileOk;
   std::vector<FileEntry> kept;
   for (const FileEntry& entry : matches) {
-    if (delete_from_disk(entry)) {
+    if (delete_in_area(entry, area_dir)) {
       say(entry.name + " removed from area " + std::to_string(area) + ".");
     } else {
       kept.push_back(entry);

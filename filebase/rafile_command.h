@@ -10,9 +10,14 @@
 //   rafile kill NAME AREA              removes the files matching NAME (a DOS
 //                                      name or wildcard pattern) from area
 //                                      AREA and, once that is committed,
-//                                      from the directory each was imported
-//                                      from (a DOS directory, resolved
-//                                      through this run's drives)
+//                                      from the area's directory: that of
+//                                      its latest import (a DOS directory,
+//                                      resolved through this run's drives).
+//                                      An entry imported from another
+//                                      directory deletes nothing there,
+//                                      which a message says. A base from
+//                                      before area directories were kept
+//                                      deletes where each was imported from
 //   rafile list [AREA]                 prints the file base (one area or all)
 //                                      in the FILES.BBS layout
 //   rafile --help (-h, /?)             prints the usage

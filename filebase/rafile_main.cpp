@@ -14,6 +14,7 @@
 #include "common/program_info.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
+#include "dos/fs/board_owner.h"
 #include "filebase/rafile_command.h"
 
 namespace {
@@ -54,6 +55,10 @@ void open_drives(std::optional<dromlex::DosFileSystem>& fs, const std::vector<st
 int main(int argc, char** argv) {
   if (dromlex::info_request(argc, argv) == dromlex::InfoRequest::version) {
     return dromlex::write_standard_output("rafile", dromlex::version_text("rafile"));
+  }
+  if (std::optional<std::string> refused = dromlex::take_board_owners_identity(".", "rafile")) {
+    write_all(stderr, *refused + "\n");
+    return dromlex::kRafileFileBaseFailed;
   }
   try {
     std::vector<std::string> args = dos_arguments(argc, argv);

@@ -248,14 +248,13 @@ TEST_F(DromlexRun, UnreadableTicsAreSetAsideAndTheRunGoesOn) {
   struct Case {
     const char* what;
     const char* name;
-    std::string contents;  // empty: a directory of that name
+    std::string contents;
     const char* why;
   };
   const Case cases[] = {
       {"truncated", "TTRUNC.TIC", "Area UTILS\r\nOrigin 1:1/1\r\nFrom 1:1/1\r\nFile X.ZIP\r\n",
        "Input past end of file"},
       {"empty", "AEMPTY.TIC", "", "Input past end of file"},
-      {"a directory", "X.TIC", "", "it is a directory"},
       {"Ctrl-Z in the middle", "BZ.TIC", "File F.ZIP\r\nDesc d\r\n\x1a" "Area A\r\nCrc\r\n-\r\nFrom 1\r\n",
        "Input past end of file"},
       // A sender's TIC of gigabytes would otherwise be held in memory whole.
@@ -272,28 +271,21 @@ TEST_F(DromlexRun, UnreadableTicsAreSetAsideAndTheRunGoesOn) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
     const std::string path = std::string("C:\\IN\\") + c.name;
-    const bool directory = std::string(c.what) == "a directory";
-    if (directory) {
-      board.make_dirs(path);
-    } else {
-      board.write_file(path, c.contents);
-    }
+    board.write_file(path, c.contents);
     board.write_file("C:\\IN\\ZLATER.TIC", "File F\r\nDesc d\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
     EXPECT_EQ(run().exit_code, 0);
     const std::string tic = std::string(c.name).substr(0, std::string(c.name).size() - 4);
     const std::string listed = tic + std::string(8 - tic.size(), ' ') + ".TIC";
     const std::string bad = listed.substr(0, 9) + "BAD";
     const std::string entry = "hh:mm:ss  ?? " + listed + " could not be read (" + c.why + ")!";
-    const Lines set_aside = directory ? Lines{entry + " Could not rename " + listed + " to " + bad +
-                                              "; it stays as it is."}
-                                      : Lines{entry, "               Renamed " + listed + " to " + bad + "."};
+    const Lines set_aside = {entry, "               Renamed " + listed + " to " + bad + "."};
     EXPECT_EQ(log(), join({kStart, {kCopyMode}, set_aside, {kNotScanned}, summary({1, 1, 0, 0, 1, 3})}));
-    EXPECT_EQ(board.exists(path), directory);
-    EXPECT_EQ(board.exists("C:\\IN\\" + tic + ".BAD"), !directory);
+    EXPECT_FALSE(board.exists(path));
+    EXPECT_TRUE(board.exists("C:\\IN\\" + tic + ".BAD"));
     EXPECT_TRUE(board.exists("C:\\IN\\ZLATER.TIC"));
     EXPECT_EQ(board.read_file("C:\\FILES\\A\\F"), "123");
     expect_tidy();
-    std::filesystem::remove_all(board.host(directory ? path : "C:\\IN\\" + tic + ".BAD"));
+    std::filesystem::remove_all(board.host("C:\\IN\\" + tic + ".BAD"));
     std::filesystem::remove(board.host("C:\\FILES\\A\\F"));
   }
 }

@@ -21,6 +21,7 @@
 #include "dos/fs/host_entry.h"
 #include "dos/fs/host_file.h"
 #include "dos/fs/host_rename.h"
+#include "dos/fs/write_activity.h"
 
 namespace dromlex {
 namespace {
@@ -139,6 +140,20 @@ bool DosFileSystem::link_file(std::string_view from, std::string_view to) {
   } catch (const DosError&) {
     return false;
   }
+}
+
+bool DosFileSystem::may_be_written(std::string_view name) {
+  try {
+    return host_file_may_be_written(file_to_read(name));
+  } catch (const DosError&) {
+    return false;  // no regular file
+  }
+}
+
+void DosFileSystem::sync_files(const std::vector<std::string>& names) {
+  std::vector<HostFileToSync> files;
+  for (const std::string& name : names) files.push_back({file_to_read(name), directory_of(name)});
+  sync_host_files(files);
 }
 
 void DosFileSystem::rename(std::string_view from, std::string_view to) {

@@ -77,6 +77,8 @@ class DosFileSystem : public FileSystem {
                                                  const EntryStatus* keep = nullptr) override;
   void copy_file(std::string_view from, std::string_view to) override;
   bool link_file(std::string_view from, std::string_view to) override;
+  bool may_be_written(std::string_view name) override;
+  void sync_files(const std::vector<std::string>& names) override;
   void rename(std::string_view from, std::string_view to) override;
   void replace(std::string_view from, std::string_view to) override;
   void delete_file(std::string_view name) override;

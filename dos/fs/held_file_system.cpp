@@ -241,6 +241,15 @@ bool HeldFileSystem::link_file(std::string_view from, std::string_view to) {
   return FileSystemWrapper::link_file(from, to);
 }
 
+bool HeldFileSystem::may_be_written(std::string_view name) {
+  return !held(name) && FileSystemWrapper::may_be_written(name);
+}
+
+void HeldFileSystem::sync_files(const std::vector<std::string>& names) {
+  for (const std::string& name : names) write_out(name);
+  FileSystemWrapper::sync_files(names);
+}
+
 void HeldFileSystem::rename(std::string_view from, std::string_view to) {
   write_out(from, to);
   FileSystemWrapper::rename(from, to);

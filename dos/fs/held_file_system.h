@@ -45,6 +45,10 @@ class HeldFileSystem : public FileSystemWrapper {
                                                  const EntryStatus* keep = nullptr) override;
   void copy_file(std::string_view from, std::string_view to) override;
   bool link_file(std::string_view from, std::string_view to) override;
+  // A held file is this program's own: nobody else writes it.
+  bool may_be_written(std::string_view name) override;
+  // Held files among them are written to the disk first.
+  void sync_files(const std::vector<std::string>& names) override;
   void rename(std::string_view from, std::string_view to) override;
   void replace(std::string_view from, std::string_view to) override;
   void delete_file(std::string_view name) override;

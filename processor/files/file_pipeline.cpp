@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "processor/files/announced_file_check.h"
+#include "processor/files/announced_file_watch.h"
 #include "processor/files/area_lookup.h"
 #include "processor/files/diz_extraction.h"
 #include "processor/files/file_base_import.h"
@@ -16,6 +17,7 @@
 #include "processor/core/screen_layout.h"
 #include "processor/files/tic_details.h"
 #include "processor/files/virus_scan.h"
+#include "processor/files/write_guard.h"
 
 namespace dromlex {
 
@@ -51,12 +53,18 @@ Next place_and_register(Run& run) {
   if (!run.area) return handle_unconfigured_area(run);
   const AreaEntry& area = *run.area;
   if (!place_file(run, area)) return Next::tic;
-  if (!area.ra_area_number.empty()) {
+  const bool imported = !area.ra_area_number.empty();
+  if (imported) {
     // Not registered: file and TIC stay for the next run, nothing replaced.
     if (!import_into_file_base(run, area)) return Next::tic;
+    // A file that changed while it was imported replaces nothing.
+    if (!announced_file_settled(run)) {
+      take_back_placed_file(run, area, true);
+      return Next::tic;
+    }
     remove_replaced_files(run, area);
   }
-  finish_placed_tic(run);
+  finish_placed_tic(run, area, imported);
   return Next::tic;
 }
 
@@ -64,7 +72,9 @@ Next place_and_register(Run& run) {
 
 Next run_file_pipeline(Run& run) {
   if (auto next = set_aside_long_file_name(run)) return *next;
-  if (!file_is_present(run) || !determine_file_size(run)) return handle_missing_file(run);
+  if (!file_is_present(run)) return handle_missing_file(run);
+  if (announced_file_being_written(run)) return keep_file_being_written(run);
+  if (!determine_file_size(run)) return handle_missing_file(run);
   if (auto next = check_announced_file(run)) return *next;
   count_and_log_details(run);
   bool scanned = false;

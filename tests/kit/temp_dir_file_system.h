@@ -90,6 +90,10 @@ class TempDirFileSystem : public FileSystem {
     if (ec) throw DosError(kAccessDenied);
   }
   bool link_file(std::string_view, std::string_view) override { return false; }
+  bool may_be_written(std::string_view) override { return false; }
+  void sync_files(const std::vector<std::string>& names) override {
+    for (const std::string& name : names) path_to_read(name);
+  }
   void rename(std::string_view from, std::string_view to) override {
     if (std::filesystem::exists(dir_.file(to))) throw DosError(kAccessDenied);
     replace(from, to);
