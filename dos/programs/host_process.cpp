@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,33 +18,37 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Child side: set up the streams and the directory, then exec. Only
-// async-signal-safe calls between fork and exec.
-[[noreturn]] void exec_child(const HostCommand& command, char* const* argv, int in_fd, int out_fd,
-                             int err_fd, int report_fd, bool terminal_foreground) {
-  setpgid(0, 0);
-  if (terminal_foreground) {  // the parent does it too; whichever runs first
-    signal(SIGTTOU, SIG_IGN);
-    tcsetpgrp(in_fd, getpid());
-    signal(SIGTTOU, SIG_DFL);
-  }
-  if (in_fd != 0) dup2(in_fd, 0);
-  if (out_fd != 1) dup2(out_fd, 1);
-  if (err_fd != 2) dup2(err_fd, 2);
-  if (!command.cwd.empty() && chdir(command.cwd.c_str()) != 0) {
-    int e = errno;
-    (void)!write(report_fd, &e, sizeof e);
-    _exit(127);
-  }
-  signal(SIGPIPE, SIG_DFL);
-  signal(SIGINT, SIG_DFL);
-  signal(SIGTERM, SIG_DFL);
-  signal(SIGHUP, SIG_DFL);
-  // execv, not execvp: execvp hands a file it cannot execute to /bin/sh.
-  execv(argv[0], argv);
-  int e = errno;
-  (void)!write(report_fd, &e, sizeof e);
-  _exit(127);
+// Starts `argv` (argv[0] a path) in a process group of its own, with the
+// streams and directory given and the signals we catch at their defaults.
+// posix_spawn, not fork: the child shares our memory until it execs
+// instead of copying the page tables of all of it (a signature database
+// loaded in process makes that hundreds of megabytes, copied for every
+// unpacker) and needs no such memory granted where the system does not
+// overcommit. Returns 0 or the errno of what failed (the directory, the
+// exec); a file that cannot be executed is never handed to /bin/sh.
+int spawn_child(const HostCommand& command, char* const* argv, int in_fd, int out_fd, int err_fd,
+                bool terminal_foreground, pid_t& pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  if (in_fd != 0) posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
+  if (out_fd != 1) posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+  if (err_fd != 2) posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
+  if (!command.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, command.cwd.c_str());
+  // The parent does it too; whichever runs first. The child has every
+  // signal blocked until it execs, so SIGTTOU does not stop it.
+  if (terminal_foreground) posix_spawn_file_actions_addtcsetpgrp_np(&actions, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int signal_number : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal_number);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return error;
 }
 
 // Makes our process group the terminal's foreground again; from the
@@ -165,43 +170,21 @@ HostResult run_host_command(const HostCommand& command) {
     }
     out_fd = err_fd = capture_pipe[1];
   }
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    result.errno_value = errno;
-    if (null_fd >= 0) close(null_fd);
-    if (command.capture) {
-      close(capture_pipe[0]);
-      close(capture_pipe[1]);
-    }
-    return result;
-  }
-
   // A program that reads our terminal must be the terminal's foreground
   // process group while it runs (its own group would be stopped on reading
   // it); the terminal comes back to us afterwards.
   bool terminal_foreground = isatty(in_fd) && tcgetpgrp(in_fd) == getpgrp();
-  pid_t pid = fork();
-  if (pid == 0) {
-    exec_child(command, argv.data(), in_fd, out_fd, err_fd, report[1], terminal_foreground);
-  }
-  close(report[1]);
+  pid_t pid = -1;
+  int error = spawn_child(command, argv.data(), in_fd, out_fd, err_fd, terminal_foreground, pid);
   if (command.capture) close(capture_pipe[1]);
   if (null_fd >= 0) close(null_fd);
-  if (pid < 0) {
-    result.errno_value = errno;
-    close(report[0]);
+  if (error != 0) {
+    result.errno_value = error;
     if (command.capture) close(capture_pipe[0]);
-    return result;
+    return result;  // the directory or the exec failed: not started
   }
   setpgid(pid, pid);
   if (terminal_foreground) tcsetpgrp(in_fd, pid);
-
-  int child_errno = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &child_errno, sizeof child_errno);
-  } while (got < 0 && errno == EINTR);
-  close(report[0]);
 
   bool limited = command.time_limit.count() > 0;
   auto deadline = Clock::now() + command.time_limit;
@@ -209,10 +192,6 @@ HostResult run_host_command(const HostCommand& command) {
                               limited, result.timed_out);
   if (command.capture) close(capture_pipe[0]);
   if (terminal_foreground) take_terminal_foreground(in_fd);
-  if (got == static_cast<ssize_t>(sizeof child_errno)) {
-    result.errno_value = child_errno;
-    return result;  // exec (or chdir) failed: not started
-  }
   result.started = true;
   result.exit_code = exit_code_of(status);
   return result;

@@ -65,7 +65,16 @@ struct TicRecord {
   std::optional<std::string> size{};    // the Size value as written
   std::optional<std::string> crc{};     // the Crc value as written
   std::optional<std::string> password{};  // the Pw value; never logged
+  // The From address whole, as the links file is searched for it: the
+  // layouts' from_address holds at most 12 characters, and a longer point
+  // address cut there is another node's.
+  std::string sender{};
 };
+
+// The address the TIC says it is from, for the links file.
+inline const std::string& sender_of(const TicRecord& tic) {
+  return tic.sender.empty() ? tic.from_address : tic.sender;
+}
 
 // Everything the TIC asks to replace: `replaces` (when not empty), then the
 // further Replaces of a keyword TIC, in their order.
