@@ -44,6 +44,11 @@ import tempfile
 import time
 import zipfile
 
+# The board's programs get the system's program directories and nothing a
+# shell of the machine's user added: a program of that name found first
+# elsewhere (an installed rafile, say) would be timed instead of this build's.
+SYSTEM_PATH = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+
 AREAS = [("GAMES", "1"), ("UTILS", "2"), ("NODELIST", "3")]
 PAYLOAD = bytes((i * 7) % 251 for i in range(1024))
 BIG_NAME = "BIG.ZIP"
@@ -128,7 +133,7 @@ def make_board(root, n, mode, archive=None, big_mib=0):
 
 def run_dromlex(bin_dir, bbs, root, wrapper=()):
     """One run of dromlex on the board; the board is synced to disk first."""
-    env = dict(os.environ, DOS_DRIVES="C=" + root, TERM="dumb")
+    env = dict(os.environ, DOS_DRIVES="C=" + root, PATH=SYSTEM_PATH, TERM="dumb")
     cmd = list(wrapper) + [os.path.join(bin_dir, "dromlex"), r"C:\BBS\RUN.LOG"]
     os.sync()
     start = time.perf_counter()
@@ -169,7 +174,7 @@ def timed_run(bin_dir, n, mode, workdir, archive=None, big_mib=0):
 
 def described_entries(bin_dir, bbs, root):
     """File-base entries whose description came from the archive's File_Id.Diz."""
-    env = dict(os.environ, DOS_DRIVES="C=" + root)
+    env = dict(os.environ, DOS_DRIVES="C=" + root, PATH=SYSTEM_PATH)
     out = subprocess.run([os.path.join(bin_dir, "rafile"), "list"], cwd=bbs, env=env,
                          stdin=subprocess.DEVNULL, capture_output=True).stdout
     return out.count(b"Benchmark archive version 1 with a description")

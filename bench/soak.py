@@ -35,6 +35,11 @@ import tempfile
 import time
 import zipfile
 
+# The board's programs get the system's program directories and nothing a
+# shell of the machine's user added: a program of that name found first
+# elsewhere (an installed rafile, say) would be timed instead of this build's.
+SYSTEM_PATH = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 EICAR = b"X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*"
 SIGNATURE = b"44d88612fea8a8f36de82e1278abb02f:68:Eicar-Test-Signature\n"
@@ -379,7 +384,7 @@ def main():
     bin_dir = os.path.abspath(args.bin)
 
     root = tempfile.mkdtemp(prefix="dromlex-soak-", dir=args.workdir)
-    env = dict(os.environ, DOS_DRIVES="C=" + root, TERM="dumb",
+    env = dict(os.environ, DOS_DRIVES="C=" + root, PATH=SYSTEM_PATH, TERM="dumb",
                ASAN_OPTIONS="detect_leaks=1:abort_on_error=1",
                UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1")
     tics = make_tics(args.tics, archives(root))

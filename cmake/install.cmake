@@ -116,7 +116,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "unzip, arj, arc, lhasa, adduser")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "clamav")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "binkd, clamav-freshclam, clamav-daemon, logrotate")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-    "${CMAKE_SOURCE_DIR}/cmake/debian/conffiles;${CMAKE_SOURCE_DIR}/cmake/debian/postinst;${CMAKE_SOURCE_DIR}/cmake/debian/postrm")
+    "${CMAKE_SOURCE_DIR}/cmake/debian/conffiles;${CMAKE_SOURCE_DIR}/cmake/debian/postinst;${CMAKE_SOURCE_DIR}/cmake/debian/prerm;${CMAKE_SOURCE_DIR}/cmake/debian/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 # Stripped as Debian strips (symbols and the compiler's .comment and .note
 # sections), after the staging install.

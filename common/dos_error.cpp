@@ -28,4 +28,10 @@ bool is_disk_failure(std::string_view description) {
   return description == kReadFault || description == kWriteFault || description == kGeneralFailure;
 }
 
+std::string shown_failure(const std::exception& failure) {
+  const auto* dos = dynamic_cast<const DosError*>(&failure);
+  if (!dos || dos->path().empty()) return failure.what();
+  return std::string(failure.what()) + " - " + dos->path();
+}
+
 }  // namespace dromlex

@@ -1,8 +1,12 @@
 #pragma once
 // The failure of a file operation, carrying the short description that DOS
-// gave for it. Steps that have a handling of their own catch it; otherwise it
-// reaches main, which shows what() and ends the program.
+// gave for it and, where the seam knows it, the path it is about. Steps that
+// have a handling of their own catch it and compare what(), the
+// description alone, which is also all that log lines carry; otherwise it
+// reaches main, which shows it with its path (shown_failure) and ends the
+// program.
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,7 +28,24 @@ inline constexpr const char* kGeneralFailure = "General failure";
 class DosError : public std::runtime_error {
  public:
   explicit DosError(const std::string& description) : std::runtime_error(description) {}
+
+  // The DOS path the failed operation was about ("C:\UTIL"); empty when
+  // nothing named one.
+  const std::string& path() const { return path_; }
+  // Names `path` as the one the failure is about, unless one is named
+  // already (the innermost naming knows best).
+  void name_path(std::string_view path) {
+    if (path_.empty()) path_ = path;
+  }
+
+ private:
+  std::string path_;
 };
+
+// What a screen or standard error shows of `failure`: its description and,
+// for a DosError that names a path, " - " and the path ("Path not found -
+// C:\UTIL"), as DOS names the file of a failed TYPE or COPY.
+std::string shown_failure(const std::exception& failure);
 
 // The DOS description of a failed host call's errno: ENOENT "File not
 // found", ENOTDIR "Path not found", ENOSPC/EDQUOT "Disk full", EIO

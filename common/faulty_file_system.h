@@ -11,6 +11,7 @@
 //   faulty.fail(Fault().after(4).times(1));  // the fifth operation of any kind
 //   faulty.fail(Fault().of(FileOperation::write).within("C:\\IN"));  // its disk is full
 //   faulty.fail(Fault().after(99).kills());  // the process dies at the 100th
+//   faulty.fail(Fault().of(FileOperation::may_be_written).named("X.ZIP"));  // a writer has it
 
 #include <csignal>
 #include <memory>
@@ -29,7 +30,8 @@ namespace dromlex {
 enum class FileOperation {
   status, list, open_for_reading, open_for_writing, open_for_appending, open_for_replacing, open_for_creating,
   write, close, copy, link, rename, replace, delete_file, make_directory, remove_directory,
-  change_directory, database, host_path,
+  change_directory, database, host_path, may_be_written, sync,
+  free_space,  // free_bytes: a fault makes the disk look full (0 bytes free)
 };
 
 struct Fault {
@@ -129,6 +131,20 @@ class FaultyFileSystem : public FileSystemWrapper {
   bool link_file(std::string_view from, std::string_view to) override {
     return passes(FileOperation::link, from, to) && FileSystemWrapper::link_file(from, to);
   }
+  // A fault on may_be_written makes the file look open for writing.
+  bool may_be_written(std::string_view name) override {
+    try {
+      check(FileOperation::may_be_written, name);
+    } catch (const DosError&) {
+      return true;
+    }
+    return FileSystemWrapper::may_be_written(name);
+  }
+  // A fault on sync fails the whole batch when it matches one of its names.
+  void sync_files(const std::vector<std::string>& names) override {
+    for (const std::string& name : names) check(FileOperation::sync, name);
+    FileSystemWrapper::sync_files(names);
+  }
   void rename(std::string_view from, std::string_view to) override {
     check(FileOperation::rename, from, to);
     FileSystemWrapper::rename(from, to);
@@ -148,6 +164,17 @@ class FaultyFileSystem : public FileSystemWrapper {
   void remove_directory(std::string_view name) override {
     check(FileOperation::remove_directory, name);
     FileSystemWrapper::remove_directory(name);
+  }
+  // A scratch directory that must be made fails as making a directory does.
+  ScratchClaim claim_scratch_directory(std::string_view name) override {
+    if (FileSystemWrapper::kind(name) == EntryKind::missing) check(FileOperation::make_directory, name);
+    return FileSystemWrapper::claim_scratch_directory(name);
+  }
+  // The directory is the place a fault on it names: within("C:\ND") fails
+  // free_bytes("C:\ND").
+  std::uint64_t free_bytes(std::string_view dos_dir) override {
+    const std::string place = absolute_or_given(dos_dir) + "\\*";
+    return passes(FileOperation::free_space, place) ? FileSystemWrapper::free_bytes(dos_dir) : 0;
   }
 
   std::string host_directory_path(std::string_view dos_dir) override {

@@ -27,7 +27,19 @@
 
 namespace dromlex {
 
+// Where no read lease can be had, a file whose content changed within this
+// many seconds of the host's clock may still be being written.
+inline constexpr int kRecentChangeSeconds = 10;
+
 enum class EntryKind { missing, file, directory };
+
+// What claim_scratch_directory found under the name it was given.
+enum class ScratchClaim {
+  ready,                 // the scratch directory: made now, or left by an earlier run
+  file_in_the_way,       // a regular file has the name
+  link_in_the_way,       // a symbolic link (or a device, FIFO, socket) has it
+  directory_in_the_way,  // a directory that no run made, or one on another disk
+};
 
 // Which file an entry is: two names with the same identity are one file.
 struct FileIdentity {
@@ -64,6 +76,13 @@ struct SpecialEntry {
 
 // "a symbolic link", "a FIFO", "a socket", "a device": for messages.
 const char* special_kind_text(SpecialKind kind);
+
+// True when `after` is the regular file `before` was, with the same size and
+// modification time: as far as a look can tell, nobody wrote it between.
+inline bool same_content(const EntryStatus& before, const EntryStatus& after) {
+  return same_entry(before, after, EntryKind::file) && before.size == after.size &&
+         before.modified.tv_sec == after.modified.tv_sec && before.modified.tv_nsec == after.modified.tv_nsec;
+}
 
 // One entry of a directory listing.
 struct ListedEntry {
@@ -104,9 +123,10 @@ class FileWriter {
   // Writes all of `bytes`. Throws DosError(kDiskFull) when the disk is
   // full, other DosErrors as the host refuses.
   virtual void write(std::string_view bytes) = 0;
-  // Ends the writing; the data is complete on disk (not synced) when it
-  // returns. Throws DosError(kDiskFull) when it could not all be written.
-  // Later calls do nothing.
+  // Ends the writing; the data is complete on disk (not synced, but for a
+  // writer from open_for_replacing) when it returns. Throws
+  // DosError(kDiskFull) when it could not all be written. Later calls do
+  // nothing.
   virtual void close() = 0;
 };
 
@@ -200,7 +220,8 @@ class FileSystem {
   virtual std::unique_ptr<FileWriter> open_for_appending(std::string_view name) = 0;
   // A new content for `name`, which replaces the old one in one step: the
   // bytes go to a temporary file beside it that no listing shows, and
-  // close() renames that over `name`. When `keep` is given, the new file
+  // close() syncs that to the disk, renames it over `name` and syncs the
+  // directory, so that even a power cut leaves the old file or the new one. When `keep` is given, the new file
   // gets its permissions and modification time first (a copy keeps them).
   // When a write or close fails, or the writer goes unclosed, the temporary
   // file is removed and `name` is as before. Throws as open_for_writing.
@@ -220,9 +241,10 @@ class FileSystem {
   }
 
   // Copies the regular file `from` to `to`, keeping its permissions and
-  // times. The copy is complete under a temporary name beside `to` (that no
-  // listing shows) before it takes the place of `to` in one step, so a
-  // failed copy leaves `to` as it was and nothing else behind. Throws
+  // times. The copy is complete and synced to the disk under a temporary
+  // name beside `to` (that no listing shows) before it takes the place of
+  // `to` in one step, so a failed copy (or a power cut) leaves `to` as it
+  // was and nothing else behind. Throws
   // DosError for `from` as open_for_reading, for `to` as open_for_writing,
   // kDiskFull when the copy does not fit.
   virtual void copy_file(std::string_view from, std::string_view to) = 0;
@@ -232,6 +254,24 @@ class FileSystem {
   // kind, `to` a directory or no valid name): the caller copies instead.
   // `to` must not already be a name of `from`.
   virtual bool link_file(std::string_view from, std::string_view to) = 0;
+
+  // --- Other writers, and the disk.
+
+  // True when another process may still be writing the regular file
+  // `name`: it refuses a read lease (some process has it open for
+  // writing), or, where no lease can be had (another owner's file and no
+  // right to lease it, a file system without leases), its content changed
+  // less than kRecentChangeSeconds ago. A file renamed into place by a
+  // writer that closed it first is free at once. False for a name that is
+  // no regular file. Never throws.
+  virtual bool may_be_written(std::string_view name) = 0;
+  // Puts the regular files `names` and the directory entries that name them
+  // on the disk: after a power cut each name still holds its bytes. Each
+  // file system that holds one is synced whole, once, so a batch costs one
+  // flush, not one per file. Throws DosError as open_for_reading for a
+  // name, or the host's failure to write them out (kDiskFull,
+  // kAccessDenied).
+  virtual void sync_files(const std::vector<std::string>& names) = 0;
 
   // --- Names.
 
@@ -256,15 +296,34 @@ class FileSystem {
   // when an entry of that name exists, the name is no valid DOS name or
   // the host refuses, kDiskFull.
   virtual void make_directory(std::string_view name) = 0;
-  // Removes the empty directory `name`. Throws DosError(kPathNotFound) when
-  // there is no such directory, kAccessDenied when it is not empty, is
-  // current on its drive or the host refuses.
+  // Removes the empty directory `name` (a scratch directory's mark does not
+  // count). Throws DosError(kPathNotFound) when there is no such directory,
+  // kAccessDenied when it is not empty, is current on its drive or the host
+  // refuses.
   virtual void remove_directory(std::string_view name) = 0;
   // Removes from the directory `dos_dir` every entry that DOS does not see
   // (names that are no valid DOS names, links, devices), directories with
-  // all they hold; a link itself goes, never what it points to. Failures
-  // are ignored; a missing directory holds nothing.
+  // all they hold; a link itself goes, never what it points to. A scratch
+  // directory's mark stays. Failures are ignored; a missing directory holds
+  // nothing.
   virtual void remove_hidden_entries(std::string_view dos_dir) = 0;
+
+  // --- Scratch directories: directories that a run makes for work of its
+  // own, to be emptied whatever they hold, and known again by a mark that
+  // DOS does not see, so that a later run empties what a killed one left.
+
+  // Makes `name` the scratch directory: when missing, it is made (upper
+  // case) and marked; a directory is taken when it is marked, or empty
+  // (then marked: a run stopped while removing it leaves it so). Anything
+  // else under the name is in the way and is left as it is: a file, a
+  // symbolic link (to a directory too), a directory with other contents or
+  // on another disk than its parent. Throws DosError as make_directory when
+  // it must be made and cannot, kDiskFull when it cannot be marked.
+  virtual ScratchClaim claim_scratch_directory(std::string_view name) = 0;
+  // True when `name` is a scratch directory that claim_scratch_directory
+  // took: a directory itself (no link), on its parent's disk, marked. Never
+  // throws.
+  virtual bool is_scratch_directory(std::string_view name) = 0;
 
   // --- Where the host itself must be given a path.
 

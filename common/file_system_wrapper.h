@@ -58,6 +58,9 @@ class FileSystemWrapper : public FileSystem {
     return inner_.link_file(from, to);
   }
 
+  bool may_be_written(std::string_view name) override { return inner_.may_be_written(name); }
+  void sync_files(const std::vector<std::string>& names) override { inner_.sync_files(names); }
+
   void rename(std::string_view from, std::string_view to) override { inner_.rename(from, to); }
   void replace(std::string_view from, std::string_view to) override { inner_.replace(from, to); }
   void delete_file(std::string_view name) override { inner_.delete_file(name); }
@@ -66,6 +69,10 @@ class FileSystemWrapper : public FileSystem {
   void remove_hidden_entries(std::string_view dos_dir) override {
     inner_.remove_hidden_entries(dos_dir);
   }
+  ScratchClaim claim_scratch_directory(std::string_view name) override {
+    return inner_.claim_scratch_directory(name);
+  }
+  bool is_scratch_directory(std::string_view name) override { return inner_.is_scratch_directory(name); }
 
   void flush_for_host_program() override { inner_.flush_for_host_program(); }
   std::string host_current_directory() const override { return inner_.host_current_directory(); }

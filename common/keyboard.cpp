@@ -19,6 +19,8 @@ std::string key_name(const Key& key) {
       return "Cursor Down";
     case SpecialKey::other:
       return "Other key";
+    case SpecialKey::foreign_character:
+      return "Foreign character";
     default:
       return "F" + std::to_string(static_cast<int>(key.special) - static_cast<int>(SpecialKey::f1) + 1);
   }

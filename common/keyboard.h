@@ -3,13 +3,16 @@
 // 8, Escape 27, letters and digits as typed, code page 437 for the rest);
 // F1 to F10 and the cursor keys up and down arrive as special keys. Any
 // other special key (cursor left, Home, ...) arrives as SpecialKey::other,
-// so that a screen which takes "any key" sees it, and every other screen
+// and a typed character that code page 437 lacks (a CJK character, an
+// emoji) as SpecialKey::foreign_character, so that a screen which takes
+// "any key" sees it, a line entry can refuse it, and every other screen
 // ignores it. The terminal backend in dos/ reads a real terminal; tests use
 // ScriptedKeyboard.
 
 #include <deque>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,7 @@ enum class SpecialKey {
   cursor_up,
   cursor_down,
   other,
+  foreign_character,  // typed, but code page 437 has no such character
 };
 
 struct Key {
@@ -42,16 +46,31 @@ inline constexpr unsigned char kBackspace = 8;
 inline constexpr unsigned char kEscape = 27;
 
 // A short readable name: "F1", "Cursor Up", "Cursor Down", "Other key",
-// "Enter", "Backspace", "Escape", "Character 65 A" (the character itself
+// "Foreign character", "Enter", "Backspace", "Escape", "Character 65 A" (the character itself
 // only when it is printable ASCII).
 std::string key_name(const Key& key);
+
+// Thrown by a keyboard's wait() when a signal (SIGINT, SIGQUIT, SIGHUP,
+// SIGTERM) asks the program to end: the program leaves its screens as they
+// are left on a key that ends it, then ends as the signal would have.
+class EndedBySignal : public std::runtime_error {
+ public:
+  explicit EndedBySignal(int signal_number)
+      : std::runtime_error("ended by signal " + std::to_string(signal_number)), signal_(signal_number) {}
+  int signal_number() const { return signal_; }
+
+ private:
+  int signal_;
+};
 
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
   // The next key when one is waiting; nothing otherwise. Never blocks.
   virtual std::optional<Key> poll() = 0;
-  // The next key, waiting for one as long as it takes.
+  // The next key, waiting for one as long as it takes. May throw
+  // std::runtime_error when no key can come any more (EndedBySignal when
+  // a signal asks the program to end).
   virtual Key wait() = 0;
 };
 

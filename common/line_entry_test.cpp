@@ -24,6 +24,7 @@ TEST(KeyName, NamesEveryKind) {
   EXPECT_EQ(key_name(Key::function(1)), "F1");
   EXPECT_EQ(key_name(Key::function(10)), "F10");
   EXPECT_EQ(key_name(Key::of(SpecialKey::cursor_down)), "Cursor Down");
+  EXPECT_EQ(key_name(Key::of(SpecialKey::foreign_character)), "Foreign character");
   EXPECT_EQ(key_name(Key::character(kEnter)), "Enter");
   EXPECT_EQ(key_name(Key::character('A')), "Character 65 A");
   EXPECT_EQ(key_name(Key::character(132)), "Character 132");

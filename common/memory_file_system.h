@@ -87,6 +87,13 @@ class MemoryFileSystem : public FileSystem {
     put(to, std::move(*bytes));
   }
   bool link_file(std::string_view, std::string_view) override { return false; }
+  // No other process reaches memory, and memory has no disk.
+  bool may_be_written(std::string_view) override { return false; }
+  void sync_files(const std::vector<std::string>& names) override {
+    for (const std::string& name : names) {
+      if (!contents(name)) throw DosError(kFileNotFound);
+    }
+  }
   void rename(std::string_view from, std::string_view to) override {
     if (files_.count(key(to))) throw DosError(kAccessDenied);
     replace(from, to);
@@ -104,6 +111,8 @@ class MemoryFileSystem : public FileSystem {
   void make_directory(std::string_view) override { throw DosError(kAccessDenied); }
   void remove_directory(std::string_view) override { throw DosError(kPathNotFound); }
   void remove_hidden_entries(std::string_view) override {}
+  ScratchClaim claim_scratch_directory(std::string_view) override { throw DosError(kAccessDenied); }
+  bool is_scratch_directory(std::string_view) override { return false; }
 
   std::string host_current_directory() const override { throw DosError(kPathNotFound); }
   std::string host_directory_path(std::string_view) override { throw DosError(kPathNotFound); }

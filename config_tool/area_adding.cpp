@@ -5,11 +5,11 @@
 #include <string>
 
 #include "common/dos_error.h"
-#include "common/line_entry.h"
 #include "common/settings.h"
 #include "common/text_case.h"
 #include "config_tool/area_editor.h"
 #include "config_tool/area_list_file.h"
+#include "config_tool/field_entry.h"
 
 namespace dromlex {
 namespace {
@@ -19,7 +19,7 @@ constexpr int kLabelColour = 11;     // light cyan
 constexpr int kCurrentColour = 13;   // light magenta: the current field's label
 constexpr int kValueColour = 14;     // yellow
 constexpr int kQuestionColour = 12;  // light red
-constexpr int kFailureRow = 22;      // what a failed write says
+constexpr int kFailureRow = 22;      // what a failed write says, why an entry was not taken
 
 // dromlex compares at most this many characters of a TIC's area tag.
 constexpr std::size_t kTagLimit = 15;
@@ -91,12 +91,19 @@ class AddForm {
   // The collected entries appended to DROMLEX.CFG; a screen to go to, or
   // nothing when the write failed and the form is shown again, saying why.
   std::optional<ToolNext> finish_adding();
+  // After a failed finish: Y tries again (true), N leaves the entries
+  // waiting in AREACFG.CFG (false); other keys are ignored.
+  bool try_again();
   void show_failure(const DosError& failure);
+  // Why an entry was not taken, on row 22 until the next entry ends.
+  void show_reason(const char* reason);
+  void clear_failure_row();
 
   Tool& tool_;
   Screen& screen_;
   Field current_ = Field::tag;
   bool last_read_with_uploader_ = true;
+  bool reason_shown_ = false;  // row 22 says why an entry was not taken
 };
 
 void AddForm::draw() {
@@ -117,6 +124,7 @@ void AddForm::draw() {
   screen_.set_colour(kValueColour, 0);
   screen_.locate(23, 1);
   screen_.print("Cursor Up or Down               Enter to Edit                   F1 to Quit");
+  reason_shown_ = false;
   current_ = Field::tag;
   make_current(Field::tag);
 }
@@ -149,12 +157,15 @@ bool AddForm::edit_current() {
   screen_.locate(field.row, col);
   // The typed line stays on the field's row.
   std::size_t room = static_cast<std::size_t>(Screen::kCols + 1 - col);
-  std::string typed = enter_line(screen_, tool_.keyboard, current_ == Field::tag ? kTagLimit : room);
-  if (!reads_back_as_one_item(typed)) {
+  FieldEntry entry = enter_field(screen_, tool_.keyboard, current_ == Field::tag ? kTagLimit : room);
+  if (reason_shown_) clear_failure_row();
+  if (const char* reason = reason_not_storable(entry)) {
     screen_.beep();
     print_value(field);
+    show_reason(reason);
     return false;
   }
+  std::string typed = std::move(entry.text);
   if (field.upper_cased) typed = to_upper_ascii(typed);
   tool_.area_values.*field.value = typed;
   if (field.upper_cased) print_value(field);
@@ -175,6 +186,20 @@ void AddForm::show_failure(const DosError& failure) {
   screen_.locate(kFailureRow, 1);
   screen_.print(failure.what());
   screen_.beep();
+}
+
+void AddForm::show_reason(const char* reason) {
+  screen_.set_colour(kQuestionColour, 0);
+  screen_.locate(kFailureRow, 1);
+  screen_.print(reason);
+  reason_shown_ = true;
+}
+
+void AddForm::clear_failure_row() {
+  screen_.set_colour(kQuestionColour, 0);
+  screen_.locate(kFailureRow, 1);
+  screen_.print(std::string(Screen::kCols, ' '));
+  reason_shown_ = false;
 }
 
 std::optional<ToolNext> AddForm::confirm() {
@@ -218,12 +243,15 @@ std::optional<ToolNext> AddForm::confirm() {
 
 std::optional<ToolNext> AddForm::finish_adding() {
   AddingResult result;
-  try {
-    result = append_area_work_file(tool_.fs, tool_.board_lock);
-  } catch (const DosError& failure) {
-    draw();
-    show_failure(failure);
-    return std::nullopt;
+  for (;;) {
+    try {
+      result = append_area_work_file(tool_.fs, tool_.board_lock);
+      break;
+    } catch (const DosError& failure) {
+      draw();
+      show_failure(failure);
+      if (!try_again()) return ToolNext::menu;  // the entries wait in AREACFG.CFG
+    }
   }
   switch (result) {
     case AddingResult::appended:
@@ -235,6 +263,16 @@ std::optional<ToolNext> AddForm::finish_adding() {
       return ask_for_config_first(tool_);
   }
   return ToolNext::menu;
+}
+
+bool AddForm::try_again() {
+  screen_.set_colour(kQuestionColour, 0);
+  screen_.locate(12, 10);
+  screen_.print("Try again now (Y), or keep the entries in AREACFG.CFG for later (N)?");
+  char answer = 0;
+  while (answer == 0) answer = yes_no_answer(tool_.keyboard.wait());
+  draw();
+  return answer == 'Y';
 }
 
 ToolNext AddForm::run() {

@@ -263,6 +263,26 @@ TEST_F(AddFormTest, EntriesTheFileCouldNotCarryAreRefused) {
   EXPECT_FALSE(exists("AREACFG.CFG"));
 }
 
+// Row 22 says why an entry was not taken, until the next entry ends: a
+// character that code page 437 lacks (it beeps as it is typed), a comma.
+TEST_F(AddFormTest, ARefusedEntrySaysWhyOnRow22) {
+  t.dir.write("DROMLEX.CFG", settings_part("N"));
+  t.keyboard.press(kEnterKey).type("nd").press(Key::of(SpecialKey::foreign_character)).press(kEnterKey);
+  enter("a,b");
+  enter("nodelist");
+  ASSERT_TRUE(runs_out());
+  const std::string not_437 = "Not taken: only characters of code page 437 can be typed";
+  const std::string comma = "Not taken: DROMLEX.CFG cannot hold a comma in a value";
+  const auto& shots = t.keyboard.shots();
+  EXPECT_EQ(shots.at(5).text(22, 1, 80), not_437 + std::string(80 - not_437.size(), ' '));
+  EXPECT_EQ(foregrounds(shots.at(5), 22, 1, 10), "cccccccccc");
+  EXPECT_EQ(shots.at(5).text(1, 16, 3), "   ");  // the value as it was: empty
+  EXPECT_EQ(shots.at(10).text(22, 1, 80), comma + std::string(80 - comma.size(), ' '));
+  EXPECT_EQ(last_shot().text(22, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(t.tool.area_values.area_tag, "NODELIST");
+  EXPECT_EQ(t.beeps.beeps, 3);
+}
+
 TEST(AddForm, WithoutAReadableConfigurationTheMenuAsksForOneFirst) {
   struct Case {
     const char* dromlex_cfg;  // nullptr: none

@@ -42,22 +42,72 @@ ConfigAfterSettings read_past_settings_part(FileSystem& fs) {
   return {std::move(reader), std::move(part.values)};
 }
 
-// Reads the separator item; false when the file ends instead or the item
-// does not begin with "-".
-bool read_separator(TextReader& reader) {
-  if (reader.at_end()) return false;
+// A value that is a line of dashes alone: the separator, read as a setting.
+bool is_separator_line(const std::string& value) {
+  return !value.empty() && value.find_first_not_of('-') == std::string::npos;
+}
+
+// DROMLEX.CFG as the add dialogue's entries go into it.
+struct ConfigForNewEntries {
+  // All its lines, with a separator line added when the file ends right
+  // after its settings part, and empty lines for the items that a last
+  // entry cut short lacks (or the new entries would be read out of step).
+  TextLines lines;
+  std::vector<TextLines> entries;  // its area list
+  bool with_uploader = false;
+};
+
+// Nothing when the file cannot take an area list.
+std::optional<ConfigForNewEntries> read_for_new_entries(FileSystem& fs) {
   try {
-    return reader.read_item().starts_with('-');
-  } catch (const DosError&) {  // only blanks were left
-    return false;
+    TextReader reader = TextReader::open(fs, kConfigFileName);
+    const SettingsPart part = read_settings_part(reader);
+    if (!part.complete) return std::nullopt;
+    ConfigForNewEntries cfg{split_lines(reader.text()), {}, entries_have_uploader(part.values)};
+    switch (read_separator(reader, part)) {
+      case Separator::none:
+        cfg.lines.emplace_back(kSeparator);
+        return cfg;
+      case Separator::misplaced:
+        return std::nullopt;
+      case Separator::found:
+        break;
+    }
+    cfg.entries = group_entries(read_remaining_items(reader), cfg.with_uploader);
+    if (!cfg.entries.empty()) {
+      cfg.lines.resize(cfg.lines.size() + area_entry_size(cfg.with_uploader) - cfg.entries.back().size());
+    }
+    return cfg;
+  } catch (const DosError&) {
+    return std::nullopt;
   }
 }
 
-// The items after the separator, in entries of three or four; the last one
-// may be short.
-std::vector<TextLines> read_entries(TextReader& reader, bool with_uploader) {
+}  // namespace
+
+TextLines read_area_work_file(FileSystem& fs) {
+  try {
+    return read_all_items(fs, kAreaWorkFileName);
+  } catch (const DosError& failure) {
+    if (std::string_view(failure.what()) != kFileNotFound) throw;
+    return {};
+  }
+}
+
+Separator read_separator(TextReader& cfg, const SettingsPart& part) {
+  try {
+    if (!cfg.at_end()) return cfg.read_item().starts_with('-') ? Separator::found : Separator::misplaced;
+  } catch (const DosError&) {
+    // Only blanks were left: the file ends here.
+  }
+  for (int line = 1; line <= kSettingCount; ++line) {
+    if (is_separator_line(setting_value(part.values, line))) return Separator::misplaced;
+  }
+  return Separator::none;
+}
+
+std::vector<TextLines> group_entries(const TextLines& items, bool with_uploader) {
   const std::size_t size = area_entry_size(with_uploader);
-  const TextLines items = read_remaining_items(reader);
   std::vector<TextLines> entries;
   for (std::size_t first = 0; first < items.size(); first += size) {
     const std::size_t end = std::min(first + size, items.size());
@@ -67,30 +117,17 @@ std::vector<TextLines> read_entries(TextReader& reader, bool with_uploader) {
   return entries;
 }
 
-// The lines of DROMLEX.CFG after which new entries go: all of them, with a
-// separator line added when the file ends right after its settings part,
-// and empty lines for the items that a last entry cut short lacks (or the
-// new entries would be read out of step). Nothing when the file cannot
-// take an area list.
-std::optional<TextLines> lines_before_new_entries(FileSystem& fs) {
-  try {
-    ConfigAfterSettings cfg = read_past_settings_part(fs);
-    TextLines lines = split_lines(cfg.reader.text());
-    if (cfg.reader.at_end()) {
-      lines.emplace_back(kSeparator);
-      return lines;
-    }
-    if (!read_separator(cfg.reader)) return std::nullopt;
-    const bool with_uploader = entries_have_uploader(cfg.settings);
-    const std::vector<TextLines> entries = read_entries(cfg.reader, with_uploader);
-    if (!entries.empty()) lines.resize(lines.size() + area_entry_size(with_uploader) - entries.back().size());
-    return lines;
-  } catch (const DosError&) {
-    return std::nullopt;
+TextLines new_entries(const TextLines& work_items, const std::vector<TextLines>& stored,
+                      bool with_uploader) {
+  std::vector<TextLines> known = stored;
+  TextLines items;
+  for (TextLines& entry : group_entries(work_items, with_uploader)) {
+    if (std::find(known.begin(), known.end(), entry) != known.end()) continue;
+    items.insert(items.end(), entry.begin(), entry.end());
+    known.push_back(std::move(entry));
   }
+  return items;
 }
-
-}  // namespace
 
 bool config_entries_have_uploader(FileSystem& fs) {
   return entries_have_uploader(read_past_settings_part(fs).settings);
@@ -112,26 +149,31 @@ void add_to_area_work_file(FileSystem& fs, const AreaEntry& entry, bool with_upl
 }
 
 AddingResult append_area_work_file(FileSystem& fs, BoardLock* lock) {
-  TextLines added;
+  TextLines work_items;
   try {
-    added = read_all_items(fs, kAreaWorkFileName);
+    work_items = read_all_items(fs, kAreaWorkFileName);
   } catch (const DosError&) {
     return AddingResult::no_work_file;
   }
-  std::optional<TextLines> lines = lines_before_new_entries(fs);
-  if (!lines) return AddingResult::no_settings_part;
-  lines->insert(lines->end(), added.begin(), added.end());
-  write_config_file(fs, *lines, {kAreaWorkFileName}, lock);
+  std::optional<ConfigForNewEntries> cfg = read_for_new_entries(fs);
+  if (!cfg) return AddingResult::no_settings_part;
+  const TextLines added = new_entries(work_items, cfg->entries, cfg->with_uploader);
+  cfg->lines.insert(cfg->lines.end(), added.begin(), added.end());
+  write_config_file(fs, cfg->lines, {kAreaWorkFileName}, lock);
   return AddingResult::appended;
 }
 
 std::optional<StoredAreaList> read_stored_area_list(FileSystem& fs) {
-  ConfigAfterSettings cfg = read_past_settings_part(fs);
-  if (!read_separator(cfg.reader)) return std::nullopt;
+  TextReader reader = TextReader::open(fs, kConfigFileName);
+  const SettingsPart part = read_settings_part(reader);
+  if (!part.complete) throw DosError(kInputPastEnd);
+  if (read_separator(reader, part) != Separator::found) return std::nullopt;
   StoredAreaList list;
-  list.settings_part = split_lines(cfg.reader.text_read());
-  list.with_uploader = entries_have_uploader(cfg.settings);
-  list.entries = read_entries(cfg.reader, list.with_uploader);
+  list.settings_part = split_lines(reader.text_read());
+  list.with_uploader = entries_have_uploader(part.values);
+  list.entries = group_entries(read_remaining_items(reader), list.with_uploader);
+  const TextLines waiting = new_entries(read_area_work_file(fs), list.entries, list.with_uploader);
+  for (TextLines& entry : group_entries(waiting, list.with_uploader)) list.entries.push_back(std::move(entry));
   return list;
 }
 

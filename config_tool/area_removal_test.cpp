@@ -63,7 +63,6 @@ TEST(RemoveDialogue, KeepsTheEntriesAnsweredNInTheirOrder) {
       if (c.kept.find(items[n - n % size]) != std::string::npos) kept += items[n] + "\r\n";
     }
     t.dir.write("DROMLEX.CFG", settings_part(c.uploader_switch) + list);
-    t.dir.write("AREACFG.CFG", "STALE\r\n");
     t.keyboard.type(c.answers);
     EXPECT_EQ(remove_areas(t.tool), ToolNext::menu);
     EXPECT_EQ(t.dir.read("DROMLEX.CFG"), settings_part(c.uploader_switch) + kept) << c.answers;
@@ -171,17 +170,32 @@ TEST(RemoveDialogue, AnUnreadableConfigurationChangesNothing) {
   }
 }
 
+// Entries that wait in AREACFG.CFG to be added are offered after the list,
+// and those answered N join it; a copy of an entry the list holds (left by
+// a settings form that was killed) is not offered again.
+TEST(RemoveDialogue, OffersTheEntriesWaitingToBeAddedAfterTheList) {
+  TestTool t;
+  t.dir.write("DROMLEX.CFG", settings_part("N") + crlf({"A", "1", "D:\\A", "B", "2", "D:\\B"}));
+  t.dir.write("AREACFG.CFG", crlf({"A", "1", "D:\\A", "NEW", "3", "D:\\NEW", "B", "2", "D:\\B"}));
+  t.keyboard.type("nyn");
+  EXPECT_EQ(remove_areas(t.tool), ToolNext::menu);
+  EXPECT_TRUE(t.keyboard.used_up());
+  EXPECT_EQ(t.keyboard.shots().at(2).text(14, 1, 4), "NEW ");
+  EXPECT_EQ(t.dir.read("DROMLEX.CFG"), settings_part("N") + crlf({"A", "1", "D:\\A", "NEW", "3", "D:\\NEW"}));
+  EXPECT_FALSE(exists(t, "AREACFG.CFG"));
+}
+
 TEST(RemoveDialogue, ARefusedWriteLosesNoEntry) {
   TestTool t;
   const std::string file = settings_part("N") + crlf({"A", "1", "D:\\A", "B", "2", "D:\\B"});
   t.dir.write("DROMLEX.CFG", file);
-  t.dir.write("AREACFG.CFG", "WAITING\r\n");
+  t.dir.write("AREACFG.CFG", "WAITING\r\n");  // an entry to be added, cut short
   t.fs.refuse("DROMLEX.CFG");
-  t.keyboard.type("yn").press(Key::character(' '));
+  t.keyboard.type("ynn").press(Key::character(' '));
   EXPECT_EQ(remove_areas(t.tool), ToolNext::menu);
   EXPECT_TRUE(t.keyboard.used_up());
-  EXPECT_EQ(t.keyboard.shots().back().text(14, 1, 10), "Disk full ");
-  EXPECT_EQ(foregrounds(t.keyboard.shots().back(), 14, 1, 9), "ccccccccc");
+  EXPECT_EQ(t.keyboard.shots().back().text(20, 1, 10), "Disk full ");
+  EXPECT_EQ(foregrounds(t.keyboard.shots().back(), 20, 1, 9), "ccccccccc");
   EXPECT_EQ(t.beeps.beeps, 1);
   EXPECT_EQ(t.dir.read("DROMLEX.CFG"), file);
   EXPECT_EQ(t.dir.read("AREACFG.CFG"), "WAITING\r\n");

@@ -7,6 +7,8 @@
 
 namespace dromlex {
 
+// When the shell cannot be started, what the interpreter said about it
+// ("Bad command or file name") stays on the screen until a key is pressed.
 // Returns ToolNext::menu. Throws DosError when the start directory is gone
 // (dromcfg must not go on elsewhere, where it would find another
 // DROMLEX.CFG).

@@ -18,15 +18,14 @@ bool one_of(const std::string& entry, std::initializer_list<const char*> choices
 
 // The entries that line `line` takes; free-text lines take any entry.
 bool is_allowed(int line, const std::string& entry) {
+  if (takes_any_text(line)) return true;
   switch (line) {
     case 1: return one_of(entry, {"0", "1", "2"});
     case 2: return one_of(entry, {"COPY", "DELETE"});
     case 3: return one_of(entry, {"NONE", "TBAV", "FPROT"});
     case 8: return one_of(entry, {"PKUNPAK", "PKUNZIP", "ARJ"});
-    case 5: case 6: case 7: case 9: case 11: case 14: case 18:
+    default:  // the switches
       return one_of(entry, {"Y", "N"});
-    default:
-      return true;
   }
 }
 
@@ -129,11 +128,24 @@ const Requirement& requirement_of(int line) {
 
 }  // namespace
 
+bool takes_any_text(int line) {
+  switch (line) {
+    case 4: case 10: case 12: case 13: case 15: case 16: case 17: case 19: case 20: case 21:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void refuse_entry(Screen& screen, int line) {
+  if (line != 14) screen.beep();
+  if (line == 1) blank_cells(screen, 1, 70, 1);
+}
+
 std::optional<std::vector<int>> accept_entry(Screen& screen, Settings& values, int line,
                                              const std::string& entry) {
   if (!is_allowed(line, entry) || !reads_back_as_one_item(entry)) {
-    if (line != 14) screen.beep();
-    if (line == 1) blank_cells(screen, 1, 70, 1);
+    refuse_entry(screen, line);
     return std::nullopt;
   }
   setting_value(values, line) = entry;
@@ -159,7 +171,7 @@ void report_incomplete(Screen& screen, int line) {
   screen.beep();
   screen.set_colour(kMessageColour, 0);
   screen.locate(kMessageRow, 1);
-  screen.print(std::string(78, ' '));
+  screen.print(std::string(Screen::kCols, ' '));
   screen.beep();
   const Requirement& r = requirement_of(line);
   screen.locate(kMessageRow, r.column);

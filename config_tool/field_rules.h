@@ -11,6 +11,14 @@
 
 namespace dromlex {
 
+// Whether line `line` takes any text (a path, a name or a command line)
+// rather than one of a few answers.
+bool takes_any_text(int line);
+
+// What a refused entry of line `line` does: a beep (none on line 14), and
+// on line 1 a blank at column 70.
+void refuse_entry(Screen& screen, int line);
+
 // Judges `entry` (already upper-cased where the line asks for it) for form
 // line `line`. Accepted: the value changes, the row is redrawn, lines that
 // depend on it are emptied or marked as the rule says, and the answer lists
@@ -26,8 +34,8 @@ std::optional<std::vector<int>> accept_entry(Screen& screen, Settings& values, i
 // not exactly on is not tested.
 std::optional<int> first_incomplete_line(const Settings& values);
 
-// Shows the failed check for `line`: every label plain, two beeps, row 22
-// cleared and the line's message on it in light red. The caller then makes
+// Shows the failed check for `line`: every label plain, two beeps, the
+// whole of row 22 cleared and the line's message on it in light red. The caller then makes
 // `line` current.
 void report_incomplete(Screen& screen, int line);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/dos_error.h"
+#include "common/faulty_file_system.h"
 #include "common/settings.h"
 #include "common/text_case.h"
 #include "config_tool/tool_testing.h"
@@ -107,13 +108,14 @@ TEST_F(SettingsEditorTest, LoadMirrorsTheValuesAndTheAreaList) {
   t.dir.write("DROMLEX.CFG", crlf(lines));
   t.dir.write("TICTEST.CFG", std::string(21 * 128, 'x'));  // left by an interrupted run
   t.keyboard.press(Key::function(3));  // help on help: waits for a key
+  t.watch({"TICTEST.CFG", "AREACFG.CFG"});
   EXPECT_THROW(run(), std::runtime_error);
-  const std::string records = t.dir.read("TICTEST.CFG");
+  const std::string records = t.read_when_used_up("TICTEST.CFG");
   ASSERT_EQ(records.size(), 21u * 128u);
   EXPECT_EQ(records.substr(0, 3), std::string("\x01\x00" "1", 3));
   EXPECT_EQ(records.substr(3 * 128, 10), std::string("\x08\x00" "c:\\tbav\\", 10));
   EXPECT_EQ(records.substr(7 * 128, 2), std::string("\x00\x00", 2));  // line 8 absent
-  EXPECT_EQ(t.dir.read("AREACFG.CFG"), crlf(kOneArea));
+  EXPECT_EQ(t.read_when_used_up("AREACFG.CFG"), crlf(kOneArea));
   EXPECT_EQ(t.keyboard.shots().at(0).text(4, 60, 11), "...c:\\tbav\\");
 }
 
@@ -131,7 +133,9 @@ TEST_F(SettingsEditorTest, AShortFileKeepsWhatWasReadAndAnOlderAreaList) {
   EXPECT_EQ(t.dir.read("AREACFG.CFG"), crlf(kOneArea));  // not this load's: F4 keeps it
 }
 
-TEST_F(SettingsEditorTest, EntryOpensAtItsColumnInYellowAndStaysOnItsRow) {
+// An entry scrolls along its row once it reaches column 80, takes what a
+// scratch record holds, and once taken leaves no typed character behind.
+TEST_F(SettingsEditorTest, EntryOpensAtItsColumnInYellowAndScrollsWithinItsRow) {
   t.keyboard.press(down()).press(down()).press(down()).press(enter()).type("c:\\x");
   t.keyboard.type(std::string(40, 'y')).press(enter()).press(Key::function(4));
   run();
@@ -139,12 +143,16 @@ TEST_F(SettingsEditorTest, EntryOpensAtItsColumnInYellowAndStaysOnItsRow) {
   EXPECT_EQ(typing.text(4, 34, 8), "......c ");
   EXPECT_EQ(foregrounds(typing, 4, 40, 31), std::string(31, 'e'));
   EXPECT_EQ(typing.cursor_col(), 41);
-  const Screen& full = t.keyboard.shots().back();
-  EXPECT_EQ(full.text(4, 30, 41), "C:\\X" + std::string(37, 'Y'));  // right-aligned
-  EXPECT_EQ(full.text(4, 71, 10), std::string(10, 'y'));  // typed, until the next drawing
-  EXPECT_EQ(full.text(5, 1, 20), "          Uploaded B");  // nothing wrapped
-  EXPECT_EQ(t.beeps.beeps, 3);                            // the keys past column 80
-  EXPECT_EQ(highlighted(full), 4);
+  const Screen& at_the_edge = t.keyboard.shots().at(45);  // 41 keys: columns 40 to 80
+  EXPECT_EQ(at_the_edge.text(4, 40, 41), "c:\\x" + std::string(37, 'y'));
+  const Screen& scrolled = t.keyboard.shots().at(48);  // 44 keys: the last 41 shown
+  EXPECT_EQ(scrolled.text(4, 36, 45), "....x" + std::string(40, 'y'));
+  EXPECT_EQ(scrolled.cursor_col(), 80);
+  EXPECT_EQ(scrolled.text(5, 1, 20), "          Uploaded B");  // nothing wrapped
+  const Screen& taken = t.keyboard.shots().back();
+  EXPECT_EQ(taken.text(4, 27, 54), "C:\\X" + std::string(40, 'Y') + std::string(10, ' '));
+  EXPECT_EQ(t.beeps.beeps, 0);
+  EXPECT_EQ(highlighted(taken), 4);
 }
 
 // Line, what is typed, and what the form shows and holds afterwards.
@@ -204,15 +212,103 @@ TEST_F(SettingsEditorTest, EachLineJudgesItsEntry) {
     if (!c.file.empty()) fresh.dir.write("DROMLEX.CFG", crlf(c.file));
     for (int i = 1; i < c.line; ++i) fresh.keyboard.press(down());
     fresh.keyboard.press(enter()).type(c.typed).press(enter());
+    fresh.watch({"TICTEST.CFG"});
     EXPECT_THROW(SettingsEditor(fresh.tool).run(), std::runtime_error);  // out of keys
     const Screen& after = fresh.keyboard.shots().back();
     for (const auto& [row, text] : c.rows) EXPECT_EQ(after.text(row, 40, 41), text) << "row " << row;
     EXPECT_EQ(fresh.beeps.beeps, c.beeps);
     EXPECT_EQ(highlighted(after), c.line);
     // The value as its scratch record holds it.
-    std::string record = fresh.dir.read("TICTEST.CFG").substr((c.line - 1) * 128, 128);
+    std::string record = fresh.read_when_used_up("TICTEST.CFG").substr((c.line - 1) * 128, 128);
     EXPECT_EQ(record.substr(2, static_cast<unsigned char>(record[0])), c.value);
   }
+}
+
+TEST_F(SettingsEditorTest, AnEntryTakesWhatARecordHoldsAndLeavesNoEcho) {
+  t.dir.write("DROMLEX.CFG", crlf(kEverySwitchOn));
+  for (int i = 1; i < 16; ++i) t.keyboard.press(down());
+  const std::string name = std::string(30, 'c');  // past column 80 from column 59
+  type_entry(name);
+  t.keyboard.press(down());
+  type_entry(std::string(130, 'a'));  // four keys past what a record holds
+  t.keyboard.press(Key::function(2));
+  EXPECT_EQ(run(), ToolNext::menu);
+  const Screen& named = t.keyboard.shots().at(15 + 2 + name.size());  // the key after its Enter
+  EXPECT_EQ(named.text(16, 41, 40), std::string(30, 'C') + std::string(10, ' '));
+  EXPECT_EQ(t.beeps.beeps, 4);
+  std::vector<std::string> saved = kEverySwitchOn;
+  saved[15] = std::string(30, 'C');
+  saved[16] = std::string(126, 'a');
+  EXPECT_EQ(t.dir.read("DROMLEX.CFG"), crlf(saved));
+}
+
+// An entry that DROMLEX.CFG could not carry back, or one typed with a
+// character that code page 437 lacks (which beeps as it is typed), is
+// refused with the reason on row 22, in light red; the next entry that
+// ends takes the reason away.
+TEST_F(SettingsEditorTest, ARefusedEntrySaysWhyOnRow22) {
+  const Key foreign = Key::of(SpecialKey::foreign_character);
+  const std::string comma = "Not taken: DROMLEX.CFG cannot hold a comma in a value";
+  const std::string quote = "Not taken: DROMLEX.CFG cannot hold a value that begins with a \"";
+  const std::string not_437 = "Not taken: only characters of code page 437 can be typed";
+  struct Case {
+    const char* what;
+    int line;
+    std::vector<Key> typed;
+    std::string reason;
+    int beeps;
+    const char* next_entry;  // taken
+  };
+  auto text = [](std::string_view chars) {
+    std::vector<Key> keys;
+    for (unsigned char c : chars) keys.push_back(Key::character(c));
+    return keys;
+  };
+  std::vector<Key> path_with_cjk = text("C:\\");
+  path_with_cjk.insert(path_with_cjk.end(), {foreign, foreign});
+  for (const Case& c : {
+           Case{"a comma in a path", 13, text("C:\\A,B"), comma, 1, "C:\\A"},
+           Case{"a quote before a command line", 17, text("\"x"), quote, 1, "/q"},
+           Case{"a path in CJK", 13, path_with_cjk, not_437, 3, "C:\\A"},
+           Case{"a switch in CJK", 5, {foreign}, not_437, 2, "Y"},
+           Case{"External Utility #1 in CJK", 14, {foreign}, not_437, 1, "Y"},  // that line refuses silently
+       }) {
+    SCOPED_TRACE(c.what);
+    TestTool fresh;
+    fresh.dir.write("DROMLEX.CFG", crlf(kEverySwitchOn));
+    for (int i = 1; i < c.line; ++i) fresh.keyboard.press(down());
+    fresh.keyboard.press(enter());
+    for (const Key& key : c.typed) fresh.keyboard.press(key);
+    fresh.keyboard.press(enter());
+    fresh.keyboard.press(enter()).type(c.next_entry).press(enter());
+    EXPECT_THROW(SettingsEditor(fresh.tool).run(), std::runtime_error);  // out of keys
+    const Screen& refused = fresh.keyboard.shots().at(static_cast<std::size_t>(c.line) + 1 + c.typed.size());
+    EXPECT_EQ(refused.text(22, 1, 80), c.reason + std::string(80 - c.reason.size(), ' '));
+    EXPECT_EQ(foregrounds(refused, 22, 1, static_cast<int>(c.reason.size())), std::string(c.reason.size(), 'c'));
+    EXPECT_EQ(highlighted(refused), c.line);
+    EXPECT_EQ(fresh.beeps.beeps, c.beeps);
+    EXPECT_EQ(fresh.keyboard.shots().back().text(22, 1, 80), std::string(80, ' '));
+  }
+}
+
+// Switching Uploaded By from Y to N would drop the uploader lines of the
+// area list at the save: row 22 asks first, and N keeps Y.
+TEST_F(SettingsEditorTest, SwitchingUploadedByToNAsksBeforeTheUploadersGo) {
+  std::vector<std::string> lines = worked_file();  // uploaded_by_enabled Y, one area
+  lines.insert(lines.end(), {"FILES", "3", "", "D:\\FILES"});  // a second, without uploader
+  t.dir.write("DROMLEX.CFG", crlf(lines));
+  for (int i = 1; i < 5; ++i) t.keyboard.press(down());
+  type_entry("n");
+  t.keyboard.type("xn");  // x is no answer; N keeps Y
+  t.keyboard.press(Key::function(2));
+  EXPECT_EQ(run(), ToolNext::menu);
+  const Screen& asked = t.keyboard.shots().at(7);
+  const std::string question = "Saved with N, 1 area loses its uploader. Take N (Y/N)? ";
+  EXPECT_EQ(asked.text(22, 1, 80), question + std::string(80 - question.size(), ' '));
+  const Screen& answered = t.keyboard.shots().at(9);
+  EXPECT_EQ(answered.text(5, 70, 1), "Y");
+  EXPECT_EQ(answered.text(22, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(t.dir.read("DROMLEX.CFG"), crlf(lines));
 }
 
 // F2 on an empty form reports one line after the other in the check's
@@ -261,11 +357,10 @@ TEST_F(SettingsEditorTest, CompletenessCheckLeadsThroughTheFormThenSaves) {
     const Screen& report = t.keyboard.shots().at(shot);
     std::string row(80, ' ');
     row.replace(static_cast<std::size_t>(step.column - 1), std::string(step.message).size(), step.message);
-    // 78 blanks clear the row before the message: columns 79 and 80 keep
-    // what an earlier, longer message left there.
-    EXPECT_EQ(report.text(22, 1, 78), row.substr(0, 78));
-    EXPECT_EQ(report.text(22, step.column, static_cast<int>(std::string(step.message).size())), step.message);
-    EXPECT_EQ(foregrounds(report, 22, 1, 78), std::string(78, 'c'));
+    // The whole row is cleared first: nothing of the message before stays
+    // (line 4's reaches column 80).
+    EXPECT_EQ(report.text(22, 1, 80), row);
+    EXPECT_EQ(foregrounds(report, 22, 1, 80), std::string(80, 'c'));
     EXPECT_EQ(highlighted(report), step.line);
     shot += 3 + std::string(step.typed).size();
   }
@@ -324,12 +419,14 @@ TEST_F(SettingsEditorTest, SwitchingTheUploaderReshapesTheLoadedAreaList) {
     const char* to;
     std::vector<std::string> areas_before;
     std::vector<std::string> areas_after;
+    bool asks;  // whether N asks first: uploaders would be dropped
   };
   const std::vector<Case> cases = {
-      {"Y", "n", {"A", "1", "SYSOP", "D:\\A", "B", "2", "ME", "D:\\B"}, {"A", "1", "D:\\A", "B", "2", "D:\\B"}},
-      {"N", "y", {"A", "1", "D:\\A"}, {"A", "1", "", "D:\\A"}},
+      {"Y", "n", {"A", "1", "SYSOP", "D:\\A", "B", "2", "ME", "D:\\B"}, {"A", "1", "D:\\A", "B", "2", "D:\\B"}, true},
+      {"Y", "n", {"A", "1", "", "D:\\A"}, {"A", "1", "D:\\A"}, false},  // no uploader to lose
+      {"N", "y", {"A", "1", "D:\\A"}, {"A", "1", "", "D:\\A"}, false},
       // Not whole entries: left as it stands.
-      {"Y", "n", {"A", "1", "D:\\A"}, {"A", "1", "D:\\A"}},
+      {"Y", "n", {"A", "1", "D:\\A"}, {"A", "1", "D:\\A"}, false},
   };
   for (const Case& c : cases) {
     TestTool fresh;
@@ -338,7 +435,9 @@ TEST_F(SettingsEditorTest, SwitchingTheUploaderReshapesTheLoadedAreaList) {
     lines.insert(lines.end(), c.areas_before.begin(), c.areas_before.end());
     fresh.dir.write("DROMLEX.CFG", crlf(lines));
     for (int i = 1; i < 5; ++i) fresh.keyboard.press(down());
-    fresh.keyboard.press(enter()).type(c.to).press(enter()).press(Key::function(2));
+    fresh.keyboard.press(enter()).type(c.to).press(enter());
+    if (c.asks) fresh.keyboard.type("y");  // yes, drop the uploaders
+    fresh.keyboard.press(Key::function(2));
     SettingsEditor(fresh.tool).run();
     std::vector<std::string> expected = kWorkedSettings;
     expected[4] = to_upper_ascii(c.to);
@@ -375,11 +474,17 @@ TEST(SettingsEditorSave, ARefusedSaveKeepsTheOldFileAndTheValues) {
   RecordingShell shell;
   Screen screen;
   testing::RecordingRenderer beeps(screen);
-  SnapshotKeyboard keyboard(screen);
+  WatchingKeyboard keyboard(screen);
   Tool tool(fs, shell, screen, keyboard);
   dir.write("DROMLEX.CFG", crlf(worked_file()));
   keyboard.press(down()).press(enter()).type("delete").press(enter()).press(down());
   keyboard.press(Key::function(2));
+  bool scratch_kept = false;
+  std::string areas_kept;
+  keyboard.when_used_up = [&] {
+    scratch_kept = std::filesystem::exists(dir.file("TICTEST.CFG"));
+    areas_kept = dir.read("AREACFG.CFG");
+  };
   EXPECT_THROW(SettingsEditor(tool).run(), std::runtime_error);  // waits on after the failure
   const Screen& after = keyboard.shots().back();
   EXPECT_EQ(after.text(22, 1, 40), "DROMLEX.CFG was not saved: Access denied");
@@ -388,61 +493,101 @@ TEST(SettingsEditorSave, ARefusedSaveKeepsTheOldFileAndTheValues) {
   EXPECT_EQ(after.cell(1, 11).background, 7);      // line 1 current
   EXPECT_EQ(beeps.beeps, 1);
   EXPECT_EQ(dir.read("DROMLEX.CFG"), crlf(worked_file()));
-  EXPECT_TRUE(std::filesystem::exists(dir.file("TICTEST.CFG")));
-  EXPECT_EQ(dir.read("AREACFG.CFG"), crlf(kOneArea));
+  EXPECT_TRUE(scratch_kept);
+  EXPECT_EQ(areas_kept, crlf(kOneArea));
 }
 
-// A work file that cannot be written at load ends dromcfg with the file's
-// name and its DOS failure; DROMLEX.CFG stays and no scratch file of this
-// load is left behind (one of an earlier run is not this load's to delete).
-TEST(SettingsEditorLoad, AWorkFileThatCannotBeWrittenEndsItNamingTheFile) {
+// DROMLEX.CFG there but not readable, or work files that cannot be
+// written (a read-only directory): a screen says why and a key goes back
+// to the main menu. DROMLEX.CFG is never replaced (the keys after that
+// one would type and save a new form), and no scratch file of this load is
+// left behind (one of an earlier run is not this load's to delete).
+TEST(SettingsEditorLoad, AFileThatCannotBeReadOrWrittenSaysWhyAndGoesBackToTheMenu) {
   struct Case {
     const char* refused;
+    bool reading;
     bool earlier_scratch;
     const char* message;
   };
   for (const Case& c : {
-           Case{"TICTEST.CFG", false, "TICTEST.CFG: Access denied"},
-           Case{"AREACFG.CFG", false, "AREACFG.CFG: Access denied"},
-           Case{"AREACFG.CFG", true, "AREACFG.CFG: Access denied"},
+           Case{"DROMLEX.CFG", true, false, "DROMLEX.CFG: Access denied"},
+           Case{"TICTEST.CFG", false, false, "TICTEST.CFG: Access denied"},
+           Case{"AREACFG.CFG", false, false, "AREACFG.CFG: Access denied"},
+           Case{"AREACFG.CFG", false, true, "AREACFG.CFG: Access denied"},
        }) {
+    SCOPED_TRACE(c.message);
     TestTool t;
     t.dir.write("DROMLEX.CFG", crlf(worked_file()));
     if (c.earlier_scratch) t.dir.write("TICTEST.CFG", std::string(21 * 128, 'x'));
-    t.fs.refuse(c.refused, kAccessDenied);
-    try {
-      SettingsEditor(t.tool).run();
-      ADD_FAILURE() << c.refused << ": the load went on";
-    } catch (const DosError& failure) {
-      EXPECT_STREQ(failure.what(), c.message);
+    FaultyFileSystem faulty(t.fs);
+    if (c.reading) {
+      faulty.fail(Fault().of(FileOperation::open_for_reading).named(c.refused).with(kAccessDenied));
+    } else {
+      t.fs.refuse(c.refused, kAccessDenied);
     }
-    EXPECT_EQ(std::filesystem::exists(t.dir.file("TICTEST.CFG")), c.earlier_scratch) << c.refused;
-    EXPECT_FALSE(std::filesystem::exists(t.dir.file("AREACFG.CFG"))) << c.refused;
-    EXPECT_EQ(t.dir.read("DROMLEX.CFG"), crlf(worked_file())) << c.refused;
+    Tool tool(faulty, t.shell, t.screen, t.keyboard);
+    t.keyboard.type("x");
+    for (const char* entry : {"2", "copy", "none", "n", "n", "n", "n", "c:\\arc", "c:\\in", "n"}) {
+      t.keyboard.press(enter()).type(entry).press(enter()).press(down());
+    }
+    t.keyboard.press(Key::function(2));
+    EXPECT_EQ(SettingsEditor(tool).run(), ToolNext::menu);
+    const Screen& shown = t.keyboard.shots().at(0);
+    EXPECT_EQ(shown.text(10, 1, 80).find("The settings cannot be opened: " + std::string(c.message)), 4u);
+    const int last_row = c.reading ? 12 : 13;
+    EXPECT_EQ(shown.text(last_row, 5, 29), "DROMLEX.CFG is left as it is.");
+    EXPECT_EQ(shown.text(last_row + 2, 5, 41), "Press any key to return to the main menu.");
+    EXPECT_EQ(t.keyboard.shots().size(), 1u);
+    EXPECT_EQ(std::filesystem::exists(t.dir.file("TICTEST.CFG")), c.earlier_scratch);
+    EXPECT_FALSE(std::filesystem::exists(t.dir.file("AREACFG.CFG")));
+    EXPECT_EQ(t.dir.read("DROMLEX.CFG"), crlf(worked_file()));
   }
 }
 
-// Lines ending in LF alone make a few long items of the file: the form says
-// so, and F2 refuses to save it, which would drop the area list they hold.
-TEST(SettingsEditorLoad, LinesEndingInLfAloneAreShownButNeverSaved) {
+// A file whose lines the form would not read back in their places: lines
+// ending in LF alone (a few long items), a separator written otherwise, or
+// one that a hand edit moved (NONE made TBAV without a scanner path line,
+// so that "---" and the areas are read as settings). The form says so, and
+// F2 refuses to save, which would drop or misplace the lines it read.
+TEST(SettingsEditorLoad, AFileTheFormWouldNotSaveWholeIsShownButNeverSaved) {
+  const std::string lf_message = "DROMLEX.CFG has lines ending in LF alone; they must end in CR LF";
+  const std::string misplaced = "DROMLEX.CFG has no --- line where its settings end; saving would lose lines";
   std::string all_lf;
   for (const std::string& line : worked_file()) all_lf += line + "\n";
-  // Here every line the form needs has a value: only the LF stops the save.
-  const std::string first_lf = "1\n" + crlf(worked_file());
-  for (const std::string& file : {all_lf, first_lf}) {
+  std::vector<std::string> other_separator = worked_file();
+  other_separator[11] = "===";
+  const std::vector<std::string> none_made_tbav = {"1", "COPY", "TBAV", "N", "Y", "N", "N", "C:\\ARC", "C:\\IN",
+                                                   "N", "---", "A", "1", "D:\\A", "B", "2", "D:\\B"};
+  // The same edit on a board without areas: the settings part ends with
+  // the file, "---" read as its last value.
+  const std::vector<std::string> just_fitting = {"1", "COPY", "TBAV", "N", "Y", "N", "N", "C:\\ARC", "C:\\IN", "N", "---"};
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{"all LF", all_lf, lf_message},
+           // Every line the form needs has a value: only the LF stops the save.
+           Case{"one LF", "1\n" + crlf(worked_file()), lf_message},
+           Case{"=== for ---", crlf(other_separator), misplaced},
+           Case{"NONE made TBAV", crlf(none_made_tbav), misplaced},
+           Case{"NONE made TBAV, fitting", crlf(just_fitting), misplaced},
+       }) {
+    SCOPED_TRACE(c.what);
     TestTool t;
-    t.dir.write("DROMLEX.CFG", file);
+    t.dir.write("DROMLEX.CFG", c.file);
     t.keyboard.press(Key::function(2)).press(Key::function(4));
     EXPECT_EQ(SettingsEditor(t.tool).run(), ToolNext::end);
     const auto& shots = t.keyboard.shots();
     ASSERT_EQ(shots.size(), 2u);
     for (const Screen& shot : shots) {
-      EXPECT_EQ(shot.text(22, 1, 80), "DROMLEX.CFG has lines ending in LF alone; they must end in CR LF" +
-                                          std::string(16, ' '));
+      EXPECT_EQ(shot.text(22, 1, 80), c.message + std::string(80 - c.message.size(), ' '));
       EXPECT_EQ(shot.cell(22, 1).foreground, 12);
     }
     EXPECT_EQ(t.beeps.beeps, 2);  // at load and at F2
-    EXPECT_EQ(t.dir.read("DROMLEX.CFG"), file);
+    EXPECT_EQ(t.dir.read("DROMLEX.CFG"), c.file);
+    EXPECT_FALSE(std::filesystem::exists(t.dir.file("AREACFG.CFG")));
   }
 }
 

@@ -19,17 +19,31 @@ TextLines reshaped(const TextLines& items, bool had_uploader) {
   return out;
 }
 
+bool had_uploader(const AreaLines& areas) { return areas.loaded_uploaded_by == "Y"; }
+
+// Whether the save reshapes the entries of `areas` for `values`.
+bool reshapes(const Settings& values, const AreaLines& areas) {
+  const bool has_uploader = values.uploaded_by_enabled == "Y";
+  const bool whole_entries = areas.items.size() % area_entry_size(had_uploader(areas)) == 0;
+  return areas.from_loaded_file && had_uploader(areas) != has_uploader && whole_entries;
+}
+
 }  // namespace
 
 TextLines configuration_lines(const Settings& values, const AreaLines& areas) {
   TextLines lines = settings_part_lines(values);
-  const bool had_uploader = areas.loaded_uploaded_by == "Y";
-  const bool has_uploader = values.uploaded_by_enabled == "Y";
-  const bool whole_entries = areas.items.size() % area_entry_size(had_uploader) == 0;
-  const bool reshape = areas.from_loaded_file && had_uploader != has_uploader && whole_entries;
-  const TextLines items = reshape ? reshaped(areas.items, had_uploader) : areas.items;
+  const TextLines items = reshapes(values, areas) ? reshaped(areas.items, had_uploader(areas)) : areas.items;
   lines.insert(lines.end(), items.begin(), items.end());
   return lines;
+}
+
+std::size_t uploaders_dropped(const Settings& values, const AreaLines& areas) {
+  if (!reshapes(values, areas) || !had_uploader(areas)) return 0;
+  std::size_t dropped = 0;
+  for (std::size_t i = kUploaderIndex; i < areas.items.size(); i += area_entry_size(true)) {
+    if (!areas.items[i].empty()) ++dropped;
+  }
+  return dropped;
 }
 
 }  // namespace dromlex

@@ -3,6 +3,8 @@
 // under its presence conditions, the separator, and the area lines kept in
 // AREACFG.CFG, item by item.
 
+#include <cstddef>
+
 #include "common/settings.h"
 #include "config_tool/config_file.h"
 
@@ -22,5 +24,9 @@ struct AreaLines {
 // "Y"), the entries are reshaped so that dromlex still reads them: the
 // uploader lines dropped, or an empty one added after each area number.
 TextLines configuration_lines(const Settings& values, const AreaLines& areas);
+
+// How many entries of `areas` lose an uploader that is not empty when
+// configuration_lines reshapes them for `values`.
+std::size_t uploaders_dropped(const Settings& values, const AreaLines& areas);
 
 }  // namespace dromlex

@@ -4,6 +4,10 @@
 // screen at every wait, and a command interpreter that records its lines.
 
 #include <chrono>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <utility>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -94,14 +98,41 @@ class FakeLock : public BoardLock {
   bool busy_;
 };
 
+// A SnapshotKeyboard that runs `when_used_up` at the wait that finds its
+// script used up, before that wait throws: a test looks there at the files
+// as a screen has them while it waits, before the screen's way out (which
+// the end of the keyboard input takes, as F4 would) tidies them away.
+class WatchingKeyboard : public SnapshotKeyboard {
+ public:
+  using SnapshotKeyboard::SnapshotKeyboard;
+  Key wait() override {
+    if (used_up() && when_used_up) std::exchange(when_used_up, nullptr)();
+    return SnapshotKeyboard::wait();
+  }
+  std::function<void()> when_used_up;
+};
+
 struct TestTool {
   TempDir dir;
   RefusingFileSystem fs{dir};
   RecordingShell shell;
   Screen screen;
   testing::RecordingRenderer beeps{screen};
-  SnapshotKeyboard keyboard{screen};
+  WatchingKeyboard keyboard{screen};
   Tool tool{fs, shell, screen, keyboard};
+  // The contents of the file `name` at the wait that ran out of keys;
+  // empty when it did not exist then.
+  std::string read_when_used_up(const std::string& name) { return left_when_used_up.at(name); }
+  // Asks for the contents of `names` at that wait.
+  void watch(std::initializer_list<const char*> names) {
+    std::vector<std::string> wanted(names.begin(), names.end());
+    keyboard.when_used_up = [this, wanted] {
+      for (const std::string& name : wanted) {
+        left_when_used_up[name] = std::filesystem::exists(dir.file(name)) ? dir.read(name) : "";
+      }
+    };
+  }
+  std::map<std::string, std::string> left_when_used_up;
 };
 
 }  // namespace dromlex

@@ -26,6 +26,13 @@ constexpr const char* kSchema =
     "  PRIMARY KEY (area, name)) WITHOUT ROWID;"
     "PRAGMA user_version = 2;";
 
+// Kept beside the version-2 schema, which older programs still read and
+// write as before: they ignore a table they do not know.
+constexpr const char* kAreaDirectories =
+    "CREATE TABLE IF NOT EXISTS area_directories ("
+    "  area INTEGER PRIMARY KEY REFERENCES areas(number),"
+    "  dos_dir BLOB NOT NULL);";
+
 int schema_version(SqliteConnection& db) {
   SqliteStatement statement(db, "PRAGMA user_version");
   return statement.step() ? static_cast<int>(statement.column_int(0)) : 0;
@@ -93,14 +100,50 @@ void FileBase::migrate_directories(
   transaction.commit();
 }
 
+bool FileBase::has_area_directories() {
+  SqliteStatement statement(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'area_directories'");
+  return statement.step();
+}
+
+void FileBase::add_area_directories() {
+  if (has_area_directories()) return;
+  try {
+    Transaction transaction(db_, true);
+    db_.execute(kAreaDirectories);
+    transaction.commit();
+  } catch (const FileBaseError&) {
+    // Read-only or locked: the directories are unknown, as before.
+  }
+}
+
+std::optional<std::string> FileBase::area_directory(int area) {
+  if (!has_area_directories()) return std::nullopt;
+  SqliteStatement statement(db_, "SELECT dos_dir FROM area_directories WHERE area = ?1");
+  statement.bind(1, area);
+  if (!statement.step()) return std::nullopt;
+  return statement.column_bytes(0);
+}
+
+void FileBase::set_area_directory(int area, const std::string& dos_dir) {
+  if (!has_area_directories()) db_.execute(kAreaDirectories);
+  SqliteStatement(db_, "INSERT OR REPLACE INTO area_directories (area, dos_dir) VALUES (?1, ?2)")
+      .bind(1, area)
+      .bind_blob(2, dos_dir)
+      .run();
+}
+
 void FileBase::create_schema_if_new() {
   int version = schema_version(db_);
-  if (version == kSchemaVersion || version == kHostDirectoryVersion) return;
+  if (version == kSchemaVersion) return add_area_directories();
+  if (version == kHostDirectoryVersion) return;
   if (version > kSchemaVersion) {
     throw FileBaseError("the file base was written by a newer rafile");
   }
   Transaction transaction(db_, true);
-  if (schema_version(db_) == 0) db_.execute(kSchema);  // another rafile may have won
+  if (schema_version(db_) == 0) {  // another rafile may have won
+    db_.execute(kSchema);
+    db_.execute(kAreaDirectories);
+  }
   transaction.commit();
 }
 

@@ -123,8 +123,20 @@ class FileBase {
   // The deletions noted and not yet forgotten, by path.
   std::vector<PendingDeletion> pending_deletions();
 
+  // The DOS directory of the area's latest import: the area directory its
+  // files are placed in now. An older entry may name another one (the
+  // area's directory was moved). nullopt before the first import that kept
+  // it.
+  std::optional<std::string> area_directory(int area);
+  // Keeps `dos_dir` as the directory of `area` (which must be known).
+  void set_area_directory(int area, const std::string& dos_dir);
+
  private:
   void create_schema_if_new();
+  // Adds the table of area directories to a base written before it was
+  // kept; a base that cannot be written goes without it.
+  void add_area_directories();
+  bool has_area_directories();
   bool has_pending_deletions_table();
 
   SqliteConnection db_;

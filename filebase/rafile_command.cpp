@@ -39,6 +39,19 @@ class UsageError : public std::runtime_error {
   explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A file that is there could not be read or written.
+class IoFailure : public std::runtime_error {
+ public:
+  explicit IoFailure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// True for the failures that say a named file or directory is not there:
+// bad input, not the disk's refusal.
+bool names_nothing(const DosError& failure) {
+  std::string_view what = failure.what();
+  return what == kFileNotFound || what == kPathNotFound || what == kInvalidDrive;
+}
+
 // Reached only through run_rafile, which catches every error it throws.
 class Rafile {
  public:
@@ -58,11 +71,17 @@ class Rafile {
                                         const std::string& uploader) const;
   // FILEBASE.DB of the current directory; a missing one is bad input.
   FileBase& existing_base() const;
-  // Deletes the file of `entry` from disk: true when it is gone (or was).
-  bool delete_from_disk(const FileEntry& entry);
-  // The file of `entry` that a kill deletes, as a pending deletion; nullopt
-  // when there is none on disk.
-  std::optional<PendingDeletion> deletion_of(const FileEntry& entry) const;
+  // Deletes `file_name` in `dos_dir` from disk: true when it is gone (or
+  // was).
+  bool delete_from_disk(const std::string& dos_dir, const std::string& file_name);
+  // Deletes the file of `entry` in the area directory `area_dir` (the one
+  // its files are placed in now), never in another directory the entry
+  // names, which a message tells; without one, in the entry's directory.
+  bool delete_in_area(const FileEntry& entry, const std::optional<std::string>& area_dir);
+  // The file of `entry` that a kill deletes (as delete_in_area chooses it),
+  // as a pending deletion; nullopt when there is none on disk.
+  std::optional<PendingDeletion> deletion_of(const FileEntry& entry,
+                                             const std::optional<std::string>& area_dir) const;
   // The pending deletion of the file `dos_path` as it is now; nullopt when
   // it is no regular file.
   std::optional<PendingDeletion> deletion_of_file(const std::string& dos_path) const;
@@ -135,7 +154,9 @@ std::vector<FileEntry> Rafile::entries_beside(const std::string& list_name, int 
     contents = call_.fs.open_for_reading(list_name)->read_rest();
     dos_dir = dos_directory_of(call_.fs.absolute(list_name));
   } catch (const DosError& error) {
-    throw BadInput("cannot read the import list " + list_name + ": " + error.what());
+    std::string why = "cannot read the import list " + list_name + ": " + error.what();
+    if (names_nothing(error)) throw BadInput(why);
+    throw IoFailure(why);
   }
   std::vector<FileEntry> entries;
   for (ImportLine& line : parse_import_list(contents)) {
@@ -163,6 +184,8 @@ int Rafile::import() {
   FileBase::Transaction transaction = base.begin();
   base.add_area(area);
   for (const FileEntry& entry : entries) base.put(entry);
+  // The directory the area's files are placed in now, where a kill deletes.
+  if (base.area_directory(area) != entries.front().dos_dir) base.set_area_directory(area, entries.front().dos_dir);
   transaction.commit();
   for (const FileEntry& entry : entries)
     say(entry.name + " imported to area " + std::to_string(area) + ".");
@@ -189,6 +212,23 @@ bool is_dos_directory(const std::string& dir) {
          dir[2] == '\\';
 }
 
+bool Rafile::delete_from_disk(const std::string& dos_dir, const std::string& file_name) {
+  // Only the entry's own name in that directory, as this run's drives
+  // resolve it: a valid DOS name reaches no other directory.
+  if (!is_dos_directory(dos_dir) || !is_valid_dos_name(file_name)) return true;
+  std::string name = dos_join(dos_dir, file_name);
+  if (call_.fs.status(name).kind != EntryKind::file) return true;
+  try {
+    call_.fs.delete_file(name);
+  } catch (const DosError& failure) {
+    if (std::string_view(failure.what()) == kFileNotFound) return true;
+    call_.error_output += "rafile: cannot delete " + name + ": " + failure.what() +
+                          "; its entry stays in the file base\r\n";
+    return false;
+  }
+  return true;
+}
+
 std::optional<PendingDeletion> Rafile::deletion_of_file(const std::string& dos_path) const {
   const EntryStatus file = call_.fs.status(dos_path);
   if (file.kind != EntryKind::file) return std::nullopt;
@@ -196,9 +236,11 @@ std::optional<PendingDeletion> Rafile::deletion_of_file(const std::string& dos_p
                          file.modified.tv_sec * 1'000'000'000LL + file.modified.tv_nsec};
 }
 
-std::optional<PendingDeletion> Rafile::deletion_of(const FileEntry& entry) const {
-  if (!is_dos_directory(entry.dos_dir) || !is_valid_dos_name(entry.name)) return std::nullopt;
-  return deletion_of_file(dos_join(entry.dos_dir, entry.name));
+std::optional<PendingDeletion> Rafile::deletion_of(const FileEntry& entry,
+                                                   const std::optional<std::string>& area_dir) const {
+  const std::string& dir = area_dir ? *area_dir : entry.dos_dir;
+  if (!is_dos_directory(dir) || !is_valid_dos_name(entry.name)) return std::nullopt;
+  return deletion_of_file(dos_join(dir, entry.name));
 }
 
 void Rafile::finish_pending_deletions(FileBase& base) {
@@ -223,21 +265,16 @@ void Rafile::finish_pending_deletions(FileBase& base) {
   transaction.commit();
 }
 
-bool Rafile::delete_from_disk(const FileEntry& entry) {
-  // Only the entry's own name in the entry's own directory, as this run's
-  // drives resolve it: a valid DOS name reaches no other directory.
-  if (!is_dos_directory(entry.dos_dir) || !is_valid_dos_name(entry.name)) return true;
-  std::string name = dos_join(entry.dos_dir, entry.name);
-  if (call_.fs.status(name).kind != EntryKind::file) return true;
-  try {
-    call_.fs.delete_file(name);
-  } catch (const DosError& failure) {
-    if (std::string_view(failure.what()) == kFileNotFound) return true;
-    call_.error_output += "rafile: cannot delete " + name + ": " + failure.what() +
-                          "; its entry stays in the file base\r\n";
-    return false;
+bool Rafile::delete_in_area(const FileEntry& entry, const std::optional<std::string>& area_dir) {
+  // Before the area's directory was kept, the entry's own one is all there is.
+  if (!area_dir) return delete_from_disk(entry.dos_dir, entry.name);
+  if (to_upper_ascii(entry.dos_dir) != to_upper_ascii(*area_dir)) {
+    // The area moved: its old directory may hold someone else's file now.
+    call_.error_output += "rafile: " + entry.name + " was entered from " + entry.dos_dir +
+                          ", not from the area's directory " + *area_dir + "; nothing was deleted in " +
+                          entry.dos_dir + "\r\n";
   }
-  return true;
+  return delete_from_disk(*area_dir, entry.name);
 }
 
 int Rafile::kill() {
@@ -257,6 +294,7 @@ int Rafile::kill() {
     if (matches_dos_pattern(entry.name, pattern)) matches.push_back(std::move(entry));
   }
   if (matches.empty()) throw BadInput("no file " + pattern + " in area " + std::to_string(area));
+  const std::optional<std::string> area_dir = base.area_directory(area);
 
   // The entries' removal is committed before their files are deleted,
   // together with the deletions to come: a program killed in between leaves
@@ -266,7 +304,7 @@ int Rafile::kill() {
   std::vector<PendingDeletion> deletions;
   for (const FileEntry& entry : matches) {
     base.remove(area, entry.name);
-    if (std::optional<PendingDeletion> deletion = deletion_of(entry)) {
+    if (std::optional<PendingDeletion> deletion = deletion_of(entry, area_dir)) {
       base.note_pending_deletion(*deletion);
       deletions.push_back(std::move(*deletion));
     }
@@ -275,11 +313,11 @@ int Rafile::kill() {
   int status = kRafileOk;
   std::vector<FileEntry> kept;
   for (const FileEntry& entry : matches) {
-    if (delete_from_disk(entry)) {
+    if (delete_in_area(entry, area_dir)) {
       say(entry.name + " removed from area " + std::to_string(area) + ".");
     } else {
       kept.push_back(entry);
-      status = kRafileBadInput;
+      status = kRafileIoFailure;
     }
   }
   if (!deletions.empty() || !kept.empty()) {
@@ -321,7 +359,13 @@ int run_rafile(InProcessCall& call, OpenFileBase& open, const RafileOptions& opt
   } catch (const UsageError& error) {
     call.error_output += std::string("rafile: ") + error.what() + "\r\n";
     return kRafileUsage;
-  } catch (const std::runtime_error& error) {  // BadInput, ImportListError, DosError
+  } catch (const IoFailure& error) {
+    call.error_output += std::string("rafile: ") + error.what() + "\r\n";
+    return kRafileIoFailure;
+  } catch (const DosError& error) {
+    call.error_output += std::string("rafile: ") + shown_failure(error) + "\r\n";
+    return names_nothing(error) ? kRafileBadInput : kRafileIoFailure;
+  } catch (const std::runtime_error& error) {  // BadInput, ImportListError
     call.error_output += std::string("rafile: ") + error.what() + "\r\n";
     return kRafileBadInput;
   }

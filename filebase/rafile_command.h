@@ -10,19 +10,24 @@
 //   rafile kill NAME AREA              removes the files matching NAME (a DOS
 //                                      name or wildcard pattern) from area
 //                                      AREA and, once that is committed,
-//                                      from the directory each was imported
-//                                      from (a DOS directory, resolved
-//                                      through this run's drives)
+//                                      from the area's directory: that of
+//                                      its latest import (a DOS directory,
+//                                      resolved through this run's drives).
+//                                      An entry imported from another
+//                                      directory deletes nothing there,
+//                                      which a message says. A base from
+//                                      before area directories were kept
+//                                      deletes where each was imported from
 //   rafile list [AREA]                 prints the file base (one area or all)
 //                                      in the FILES.BBS layout
 //   rafile --help (-h, /?)             prints the usage
 //
 // Exit codes: 0 done; 1 bad input (bad area number, missing list or file,
-// unknown area, no matching file, a file that cannot be deleted); 2 a usage
-// error (no or an unknown command, a missing or surplus argument, an
-// unknown option), as for every program of the board; 3 the file base
-// cannot be used (locked by another program past the wait, damaged, not
-// writable). Bad input and usage errors change nothing.
+// unknown area, no matching file); 2 a usage error (no or an unknown
+// command, a missing or surplus argument, an unknown option), as for every
+// program of the board; 3 the file base cannot be used (locked by another
+// program past the wait, damaged, not writable); 4 the disk refused (below).
+// Bad input and usage errors change nothing.
 
 #include <string_view>
 
@@ -36,6 +41,9 @@ inline constexpr int kRafileOk = 0;
 inline constexpr int kRafileBadInput = 1;
 inline constexpr int kRafileUsage = 2;
 inline constexpr int kRafileFileBaseFailed = 3;
+// A file could not be read, written or deleted (access denied, a full disk,
+// a read error): the input was right, the disk refused.
+inline constexpr int kRafileIoFailure = 4;
 
 struct RafileOptions {
   // How long a lock held by another writer is waited for.

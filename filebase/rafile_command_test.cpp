@@ -135,6 +135,32 @@ TEST_F(RafileCommandTest, KillsEveryMatchOfAPatternInThatAreaOnly) {
   EXPECT_EQ(entries(7).size(), 1u);
 }
 
+// An area whose directory moved (FILES\GAMES renamed FILES\GAMES2, whose
+// files arrive there now) and a new FILES\GAMES holding someone else's file
+// of the same name: a kill deletes in the area's directory of now, and the
+// old entry's directory is left alone, which it says.
+TEST_F(RafileCommandTest, KillDeletesOnlyInTheAreasDirectoryOfNow) {
+  board_.write("FILES/GAMES/OLD.ZIP", "old release");
+  board_.write("FILES/GAMES/WRK.BBS", "OLD.ZIP Old release\r\n");
+  ASSERT_EQ(board_.run("rafile import 12 C:\\FILES\\GAMES\\WRK.BBS").status, 0);
+  std::remove(board_.host("FILES/GAMES/WRK.BBS").c_str());
+  ASSERT_EQ(std::rename(board_.host("FILES/GAMES").c_str(), board_.host("FILES/GAMES2").c_str()), 0);
+  board_.write("FILES/GAMES/OLD.ZIP", "someone else's");
+  board_.write("FILES/GAMES2/NEW.ZIP", "new release");
+  board_.write("FILES/GAMES2/WRK.BBS", "NEW.ZIP New release\r\n");
+  ASSERT_EQ(board_.run("rafile import 12 C:\\FILES\\GAMES2\\WRK.BBS").status, 0);
+
+  RafileResult result = board_.run("rafile kill OLD.ZIP 12");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "OLD.ZIP removed from area 12.\r\n");
+  EXPECT_EQ(result.error_output,
+            "rafile: OLD.ZIP was entered from C:\\FILES\\GAMES, not from the area's directory "
+            "C:\\FILES\\GAMES2; nothing was deleted in C:\\FILES\\GAMES\r\n");
+  EXPECT_FALSE(board_.exists("FILES/GAMES2/OLD.ZIP"));
+  EXPECT_TRUE(board_.exists("FILES/GAMES/OLD.ZIP"));
+  EXPECT_EQ(board_.run("rafile list 12").output, "NEW.ZIP      New release\r\n");
+}
+
 TEST_F(RafileCommandTest, KillsTheEntryOfAFileAlreadyGoneFromDisk) {
   fill_base();
   std::remove(board_.host("FILES/GAMES/TOOL.ARJ").c_str());
@@ -177,7 +203,7 @@ TEST_F(RafileCommandTest, AFileThatCannotBeDeletedKeepsItsEntry) {
   FaultyFileSystem refusing(board_.fs());
   refusing.fail(Fault().of(FileOperation::delete_file).named("NODELIST.130").with(kAccessDenied));
   RafileResult result = board_.run_on(refusing, "rafile kill NODELIST.* 12");
-  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(result.status, kRafileIoFailure);
   EXPECT_EQ(result.output, "NODELIST.123 removed from area 12.\r\n");
   EXPECT_NE(result.error_output.find("NODELIST.130: Access denied; its entry stays in the file base"),
             std::string::npos)
@@ -313,6 +339,21 @@ TEST_F(RafileCommandTest, BadInputIsReportedAndChangesNothing) {
   }
   EXPECT_TRUE(board_.exists("FILES/GAMES/GAME.ZIP"));
   EXPECT_EQ(entries(12)[0].description, "A game");
+}
+
+// A list that is there but cannot be read is the disk's refusal, not bad
+// input: another exit status, and nothing changed.
+TEST_F(RafileCommandTest, AnUnreadableListIsAnIoFailure) {
+  fill_base();
+  const std::string before = board_.list();
+  board_.write("FILES/GAMES/WRK.BBS", "GAME.ZIP Again\r\n");
+  FaultyFileSystem refusing(board_.fs());
+  refusing.fail(Fault().of(FileOperation::open_for_reading).named("WRK.BBS").with(kAccessDenied));
+  RafileResult result = board_.run_on(refusing, "rafile import 12 C:\\FILES\\GAMES\\WRK.BBS");
+  EXPECT_EQ(result.status, kRafileIoFailure);
+  EXPECT_EQ(result.error_output,
+            "rafile: cannot read the import list C:\\FILES\\GAMES\\WRK.BBS: Access denied\r\n");
+  EXPECT_EQ(board_.list(), before);
 }
 
 TEST_F(RafileCommandTest, NoFileBaseIsCreatedByAFailedImportAndNoneIsRead) {

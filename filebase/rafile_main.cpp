@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "common/dos_error.h"
+#include "common/path_naming_file_system.h"
 #include "common/program_info.h"
 #include "dos/fs/directory_index.h"
 #include "dos/fs/dos_file_system.h"
+#include "dos/fs/board_owner.h"
 #include "filebase/rafile_command.h"
 
 namespace {
@@ -54,20 +56,28 @@ int main(int argc, char** argv) {
   if (dromlex::info_request(argc, argv) == dromlex::InfoRequest::version) {
     return dromlex::write_standard_output("rafile", dromlex::version_text("rafile"));
   }
+  if (std::optional<std::string> refused = dromlex::take_board_owners_identity(".", "rafile")) {
+    write_all(stderr, *refused + "\n");
+    return dromlex::kRafileFileBaseFailed;
+  }
   try {
     std::vector<std::string> args = dos_arguments(argc, argv);
     dromlex::DirectoryIndex index;
     std::optional<dromlex::DosFileSystem> fs;
     open_drives(fs, args, index);
-    dromlex::InProcessCall call{args, *fs, {}, {}, {}};
+    // A failure names the path it is about.
+    dromlex::PathNamingFileSystem files(*fs);
+    dromlex::InProcessCall call{args, files, {}, {}, {}};
     dromlex::OpenFileBase open;
     int status = dromlex::run_rafile(call, open);
-    // A listing (or the usage) that could not be written is a failure.
+    // A listing that could not be written is a failure of the disk it was
+    // to go to; the usage, as --help of any program, fails with 1.
     const int written = dromlex::write_standard_output("rafile", call.output);
     write_all(stderr, call.error_output);
-    return status != dromlex::kRafileOk ? status : written;
+    if (status != dromlex::kRafileOk || written == 0) return status;
+    return args.size() > 1 && dromlex::rafile_asks_for_usage(args[1]) ? written : dromlex::kRafileIoFailure;
   } catch (const dromlex::DosError& error) {
-    write_all(stderr, std::string("rafile: ") + error.what() + "\n");
+    write_all(stderr, std::string("rafile: ") + dromlex::shown_failure(error) + "\n");
     return dromlex::kRafileBadInput;
   }
 }

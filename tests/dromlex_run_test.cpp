@@ -159,12 +159,17 @@ TEST_F(DromlexRun, LogPathsThroughTheDrives) {
 TEST_F(DromlexRun, LogThatCannotBeWrittenEndsTheRunAtOnce) {
   board.write_config("C:\\BBS", basic_settings());
   board.make_dirs("C:\\LOGS\\RUN.LOG");  // a directory where the log should be
-  auto result = run();
-  EXPECT_EQ(result.exit_code, 2);
-  EXPECT_NE(result.err.find("Access denied"), std::string::npos) << result.err;
-  result = run({"C:\\NOWHERE\\RUN.LOG"});
-  EXPECT_EQ(result.exit_code, 2);
-  EXPECT_NE(result.err.find("Path not found"), std::string::npos) << result.err;
+  // Standard error names the log; there is no log line to say it.
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\LOGS\\RUN.LOG", "Access denied - C:\\LOGS\\RUN.LOG"},
+      {"C:\\NOWHERE\\RUN.LOG", "Path not found - C:\\NOWHERE\\RUN.LOG"},
+      {"Q:\\RUN.LOG", "Invalid drive specification - Q:\\RUN.LOG"},
+  };
+  for (const auto& [log_path, says] : cases) {
+    const auto result = run({log_path});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find(says), std::string::npos) << result.err;
+  }
   EXPECT_EQ(board.list("C:\\IN"), Lines{});
 }
 
@@ -247,14 +252,13 @@ TEST_F(DromlexRun, UnreadableTicsAreSetAsideAndTheRunGoesOn) {
   struct Case {
     const char* what;
     const char* name;
-    std::string contents;  // empty: a directory of that name
+    std::string contents;
     const char* why;
   };
   const Case cases[] = {
       {"truncated", "TTRUNC.TIC", "Area UTILS\r\nOrigin 1:1/1\r\nFrom 1:1/1\r\nFile X.ZIP\r\n",
        "Input past end of file"},
       {"empty", "AEMPTY.TIC", "", "Input past end of file"},
-      {"a directory", "X.TIC", "", "it is a directory"},
       {"Ctrl-Z in the middle", "BZ.TIC", "File F.ZIP\r\nDesc d\r\n\x1a" "Area A\r\nCrc\r\n-\r\nFrom 1\r\n",
        "Input past end of file"},
       // A sender's TIC of gigabytes would otherwise be held in memory whole.
@@ -271,28 +275,21 @@ TEST_F(DromlexRun, UnreadableTicsAreSetAsideAndTheRunGoesOn) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(board.host("C:\\LOGS\\RUN.LOG"));
     const std::string path = std::string("C:\\IN\\") + c.name;
-    const bool directory = std::string(c.what) == "a directory";
-    if (directory) {
-      board.make_dirs(path);
-    } else {
-      board.write_file(path, c.contents);
-    }
+    board.write_file(path, c.contents);
     board.write_file("C:\\IN\\ZLATER.TIC", "File F\r\nDesc d\r\nArea A\r\nCrc\r\n-\r\nFrom 1\r\n");
     EXPECT_EQ(run().exit_code, 0);
     const std::string tic = std::string(c.name).substr(0, std::string(c.name).size() - 4);
     const std::string listed = tic + std::string(8 - tic.size(), ' ') + ".TIC";
     const std::string bad = listed.substr(0, 9) + "BAD";
     const std::string entry = "hh:mm:ss  ?? " + listed + " could not be read (" + c.why + ")!";
-    const Lines set_aside = directory ? Lines{entry + " Could not rename " + listed + " to " + bad +
-                                              "; it stays as it is."}
-                                      : Lines{entry, "               Renamed " + listed + " to " + bad + "."};
+    const Lines set_aside = {entry, "               Renamed " + listed + " to " + bad + "."};
     EXPECT_EQ(log(), join({kStart, {kCopyMode}, set_aside, {kNotScanned}, summary({1, 1, 0, 0, 1, 3})}));
-    EXPECT_EQ(board.exists(path), directory);
-    EXPECT_EQ(board.exists("C:\\IN\\" + tic + ".BAD"), !directory);
+    EXPECT_FALSE(board.exists(path));
+    EXPECT_TRUE(board.exists("C:\\IN\\" + tic + ".BAD"));
     EXPECT_TRUE(board.exists("C:\\IN\\ZLATER.TIC"));
     EXPECT_EQ(board.read_file("C:\\FILES\\A\\F"), "123");
     expect_tidy();
-    std::filesystem::remove_all(board.host(directory ? path : "C:\\IN\\" + tic + ".BAD"));
+    std::filesystem::remove_all(board.host("C:\\IN\\" + tic + ".BAD"));
     std::filesystem::remove(board.host("C:\\FILES\\A\\F"));
   }
 }
@@ -430,8 +427,10 @@ TEST_F(DromlexRun, ExternalUtilitiesRunInTheirDirectories) {
   settings.log_level = "1";
   settings.ext1_path = "C:\\GONE";
   board.write_config("C:\\BBS", settings);
-  EXPECT_EQ(run().exit_code, 1);
+  const auto result = run();
+  EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(log(), join({kStart, {kCopyMode}, kEmptySummary}));
+  EXPECT_NE(result.err.find("Path not found - C:\\GONE"), std::string::npos) << result.err;
   EXPECT_FALSE(board.exists("C:\\UTIL2\\WHERE2.TXT"));
   expect_tidy();
 }

@@ -103,9 +103,11 @@ TEST_F(InjectedFailureTest, DiskFullInTheLog) {
               faults.fail(Fault().of(FileOperation::write).named("RUN.LOG").after(3));
             }),
             kExitEndedEarly);
-  EXPECT_NE(std::find_if(screen_.begin(), screen_.end(),
-                         [](const std::string& row) { return row.rfind("Disk full", 0) == 0; }),
-            screen_.end());
+  // The screen names the log that filled the disk.
+  const auto names_the_log = [](const std::string& row) {
+    return row.rfind("Disk full - C:\\BBS\\RUN.LOG", 0) == 0;
+  };
+  EXPECT_NE(std::find_if(screen_.begin(), screen_.end(), names_the_log), screen_.end());
   EXPECT_EQ(log().back(), "hh:mm:ss  ** Processing B1      .TIC (Filemgr GAMMA/0.31)");
   EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), Lines{});
   expect_inbound_kept();

@@ -164,7 +164,7 @@ TEST(InterruptedRun, ReplacedFileThatCannotBeDeletedHasItsLine) {
   const auto killing = std::find(log.begin(), log.end(), "hh:mm:ss  $$ Killing file OLD.TXT using Rafile.Exe.");
   ASSERT_NE(killing, log.end());
   EXPECT_EQ(*(killing + 1),
-            "hh:mm:ss  ?? OLD.TXT could not be removed from C:\\FILES\\GAMES (Rafile.Exe ended with errorlevel 1); "
+            "hh:mm:ss  ?? OLD.TXT could not be removed from C:\\FILES\\GAMES (Rafile.Exe ended with errorlevel 4); "
             "it stays.");
   EXPECT_EQ(b.board.list("C:\\FILES\\GAMES"), (Lines{"NEW.TXT", "OLD.TXT"}));
   EXPECT_EQ(b.file_base(), "NEW.TXT      New text\r\nOLD.TXT      Old release\r\n");

@@ -198,10 +198,10 @@ TEST_F(KeywordTics, ATicWhoseFileComesLaterIsTakenBackFromBic) {
 // they get; Replaces of a link without the right is ignored with a line.
 TEST_F(KeywordTics, TheLinksFileChecksSendersPasswordsAndRights) {
   board_.write_lines("C:\\BBS\\DROMLEX.LNK", {"; links of this board", "Link 2:5020/1 secret",
-                                               "Link 2:5020/3 OtherPw Replaces"});
+                                               "Link 2:5020/3 OtherPw Replaces", "Link 2:5020/1234.5 PointPw"});
   import_existing("C:\\FILES\\UTILS", "OLD1.ZIP", "2");
   import_existing("C:\\FILES\\UTILS", "OLD3.ZIP", "2");
-  for (const char* file : {"ONE.ZIP", "TWO.ZIP", "THREE.ZIP", "FOUR.ZIP", "FIVE.ZIP"}) {
+  for (const char* file : {"ONE.ZIP", "TWO.ZIP", "THREE.ZIP", "FOUR.ZIP", "FIVE.ZIP", "SIX.ZIP"}) {
     board_.write_file(std::string("C:\\IN\\") + file, file);
   }
   board_.write_file("C:\\IN\\00000001.tic",
@@ -219,6 +219,11 @@ TEST_F(KeywordTics, TheLinksFileChecksSendersPasswordsAndRights) {
   // A TIC in the AllFix layout carries its Pw too.
   board_.write_lines("C:\\IN\\AFIVE.TIC", {"Area UTILS", "Origin 2:5020/1", "From 2:5020/1", "Created by AllFix",
                                           "Size 8", "File FIVE.ZIP", "Desc Five", "Crc 0", "Pw Secret"});
+  // A point's address is longer than the 12 characters the layouts show
+  // of it: the links file is searched for the whole of it.
+  board_.write_lines("C:\\IN\\ASIX.TIC", {"Area UTILS", "Origin 2:5020/1234.5", "From 2:5020/1234.5",
+                                          "Created by AllFix", "Size 7", "File SIX.ZIP", "Desc Six", "Crc 0",
+                                          "Pw pointpw"});
   ASSERT_EQ(run().exit_code, 0);
   const Lines log = last_run();
   auto holds = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
@@ -229,12 +234,13 @@ TEST_F(KeywordTics, TheLinksFileChecksSendersPasswordsAndRights) {
   EXPECT_TRUE(holds("hh:mm:ss  $$ Killing file OLD3.ZIP using Rafile.Exe."));
   EXPECT_TRUE(holds("hh:mm:ss  ?? 00000004.TIC is from 2:5020/9, which is not a link in Dromlex.Lnk!"));
   EXPECT_TRUE(holds("hh:mm:ss  ** Processing AFIVE   .TIC (AllFix)"));
+  EXPECT_TRUE(holds("              From:  2:5020/1234."));
   for (const std::string& line : log) {
     EXPECT_EQ(line.find("guessed"), std::string::npos) << line;
     EXPECT_EQ(to_upper(line).find("SECRET"), std::string::npos) << line;
   }
   EXPECT_EQ(board_.list("C:\\IN"), (Lines{"00000002.SIC", "00000004.SIC", "FOUR.ZIP", "TWO.ZIP"}));
-  EXPECT_EQ(board_.list("C:\\FILES\\UTILS"), (Lines{"FIVE.ZIP", "OLD1.ZIP", "ONE.ZIP", "THREE.ZIP"}));
+  EXPECT_EQ(board_.list("C:\\FILES\\UTILS"), (Lines{"FIVE.ZIP", "OLD1.ZIP", "ONE.ZIP", "SIX.ZIP", "THREE.ZIP"}));
 }
 
 // A links file that cannot be used stops the run before any TIC.

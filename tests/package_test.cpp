@@ -52,7 +52,7 @@ void expect_debian_control_data(const TestBoard& board, const std::string& deb) 
   const std::string control = board.host("C:\\CONTROL");
   ASSERT_EQ(board.run_binary("/usr/bin/dpkg-deb", {"-e", deb, control}, "C:\\").exit_code, 0);
   EXPECT_EQ(slurp(control + "/conffiles"), "/etc/logrotate.d/dromlex\n");
-  for (const char* script : {"postinst", "postrm"}) {
+  for (const char* script : {"postinst", "prerm", "postrm"}) {
     struct stat info {};
     ASSERT_EQ(stat((control + "/" + script).c_str(), &info), 0) << script;
     EXPECT_EQ(info.st_mode & 0777, 0755u) << script;

@@ -138,19 +138,52 @@ TEST_F(PipelineTest, CopyModeImportsWithUploaderAndKillsByPattern) {
   EXPECT_EQ(file_base("1"), "124.ZIP      New release\r\n");
 }
 
-TEST_F(PipelineTest, PatternWithoutAnEqualItemKillsNothing) {
-  add_file("C:\\FILES\\GAMES\\NODELIST.A12", 5000);
+// "Replaces nodelist.*" for NODELIST.A19 removes the older nodelists of
+// the area, in the file base and on disk, each by its name, and never the
+// one just placed; a file of the area that only looks like one (another
+// area's entry) is not in the base and stays.
+TEST_F(PipelineTest, PatternReplacesRemovesOlderFilesButNeverTheNewOne) {
+  for (const char* old : {"NODELIST.A05", "NODELIST.A12"}) {
+    add_file(std::string("C:\\FILES\\GAMES\\") + old, 5000);
+    import_existing(old, "Old nodelist");
+  }
+  add_file("C:\\FILES\\GAMES\\NODELIST.TXT", 10);
+  add_file("C:\\FILES\\GAMES\\OTHER.ZIP", 10);
+  import_existing("OTHER.ZIP", "Other");
   add_file("C:\\IN\\NODELIST.A19", 5000);
-  add_tic("B0000003.TIC", "NODELIST.A19", "GAMES", "Nodelist", "NODELIST.*");
+  // As a Unix ticker writes it: DOS names have no case.
+  add_tic("B0000003.TIC", "NODELIST.A19", "GAMES", "Nodelist", "nodelist.*");
   settings_.log_level = "1";
   EXPECT_EQ(run().exit_code, 0);
   EXPECT_EQ(log(), whole_log("COPY",
                            Lines{"              File:  NODELIST.A19", "              Size:  5000 ",
                                  "              Desc:  Nodelist", "              From:  2:2/0", not_scanned_line(),
                                  "hh:mm:ss  %% Copying NODELIST.A19 to C:\\FILES\\GAMES.",
-                                 "hh:mm:ss  $$ Importing NODELIST.A19 to your RemoteAccess filebase."},
+                                 "hh:mm:ss  $$ Importing NODELIST.A19 to your RemoteAccess filebase.",
+                                 "hh:mm:ss  $$ Killing file NODELIST.A05 using Rafile.Exe.",
+                                 "hh:mm:ss  $$ Killing file NODELIST.A12 using Rafile.Exe.",
+                                 "hh:mm:ss  $$ Killing file NODELIST.TXT using Rafile.Exe."},
                            {1, 0, 0, 0, 1, 5000}));
-  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NODELIST.A12", "NODELIST.A19"}));
+  EXPECT_EQ(board_.list("C:\\FILES\\GAMES"), (Lines{"NODELIST.A19", "NODELIST.TXT", "OTHER.ZIP"}));
+  EXPECT_EQ(file_base("1"), "NODELIST.A19 Nodelist\r\nOTHER.ZIP    Other\r\n");
+}
+
+// Patterns that would empty an area remove nothing, whatever the area holds.
+TEST_F(PipelineTest, PatternsThatWouldEmptyAnAreaRemoveNothing) {
+  settings_.log_level = "1";
+  add_file("C:\\FILES\\GAMES\\OLD.ZIP", 10);
+  import_existing("OLD.ZIP", "Old");
+  const char* patterns[] = {"*", "*.*", "?.*", "??????.*", "A*.*", "OL*", "*.Z*"};
+  int n = 0;
+  for (const char* pattern : patterns) {
+    const std::string file = "NEW" + std::to_string(++n) + ".ZIP";
+    add_file("C:\\IN\\" + file, 5);
+    add_tic("B" + std::to_string(n) + ".TIC", file, "GAMES", "New", pattern);
+  }
+  EXPECT_EQ(run().exit_code, 0);
+  for (const std::string& line : log()) EXPECT_EQ(line.find("Killing"), std::string::npos) << line;
+  EXPECT_TRUE(board_.exists("C:\\FILES\\GAMES\\OLD.ZIP"));
+  EXPECT_NE(file_base("1").find("OLD.ZIP"), std::string::npos);
 }
 
 TEST_F(PipelineTest, MissingFileAmongGoodOnesRebuildsTheListAndOffersNothingTwice) {
@@ -252,8 +285,10 @@ TEST_F(PipelineTest, FailedImportKeepsFileAndTicInTheInbound) {
 }
 
 // A file that changes while its TIC is handled (a mailer still writing
-// it; here the import appends to it) is not deleted in DELETE mode: file and
-// TIC stay for the next run, which places the whole file.
+// it; here the import appends to it) is not published: its copy and its
+// file-base entry are taken back, nothing is deleted in DELETE mode, and
+// file and TIC stay for the next run, which places the whole file. (The
+// stand-in for rafile appends again when the take-back runs it.)
 TEST_F(PipelineTest, FileThatChangesWhileHandledIsNotDeleted) {
   settings_.file_mode = "DELETE";
   settings_.log_level = "0";
@@ -263,11 +298,13 @@ TEST_F(PipelineTest, FileThatChangesWhileHandledIsNotDeleted) {
   EXPECT_EQ(run().exit_code, 0);
   EXPECT_EQ(log(), whole_log("DELETE",
                              Lines{not_scanned_line(),
-                                   "hh:mm:ss  ?? NEW.TXT changed while it was being processed; NEW.TXT and "
-                                   "B1      .TIC stay in the inbound directory."},
-                             {1, 0, 0, 0, 1, 12}));
+                                   "hh:mm:ss  ?? NEW.TXT changed after it was placed; its copy in C:\\FILES\\GAMES "
+                                   "and its file-base entry were taken back; NEW.TXT and B1      .TIC stay in the "
+                                   "inbound directory."},
+                             {1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(board_.list("C:\\IN"), (Lines{"B1.TIC", "NEW.TXT"}));
-  EXPECT_EQ(board_.read_file("C:\\IN\\NEW.TXT"), "first part\r\nmore\r\n");
+  EXPECT_TRUE(board_.list("C:\\FILES\\GAMES").empty());
+  EXPECT_EQ(board_.read_file("C:\\IN\\NEW.TXT"), "first part\r\nmore\r\nmore\r\n");
 }
 
 // A TIC may not announce the processor's own files: the TIC list, another

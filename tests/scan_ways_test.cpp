@@ -90,7 +90,10 @@ TEST_P(ScanWayTest, EicarIsFoundInEveryKindOfArchive) {
   b.settings.virus_scanner = scanner;
   write_test_signatures(b.board, "C:\\SCAN");
   std::unique_ptr<ClamdServer> clamd;
-  if (way == ScanWay::clamd) clamd = std::make_unique<ClamdServer>(b.board.host("C:\\SCAN"), b.board.host("C:\\SCAN"));
+  if (way == ScanWay::clamd) {
+    DROMLEX_REQUIRE_CLAMD();
+    clamd = std::make_unique<ClamdServer>(b.board.host("C:\\SCAN"), b.board.host("C:\\SCAN"));
+  }
   make_archive(b.board, Archiver::zip, "C:\\IN\\VZIP.ZIP", {kDiz, kEicarMember});
   make_archive(b.board, Archiver::zip, "C:\\IN\\CLEAN.ZIP", {kReadme, kDiz});
   make_archive(b.board, Archiver::arj, "C:\\IN\\VARJ.ARJ", {kReadme, kEicarMember});
@@ -176,6 +179,7 @@ TEST_P(NoScanTest, IsTheCriticalErrorAndNothingIsPlaced) {
       if (test.what == NoScan::damaged_clamscan) options = only(ScanWay::clamscan, defaults);
       break;
     case NoScan::clamd_stopped: {
+      DROMLEX_REQUIRE_CLAMD();
       write_test_signatures(b.board, "C:\\SCAN");
       clamd = std::make_unique<ClamdServer>(b.board.host("C:\\SCAN"), b.board.host("C:\\SCAN"));
       // The unpacker of the second archive stops clamd first, for good.
@@ -225,6 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The program as a sysop starts it: its own scan engine finds the clamd
 // that a clamd.conf in the scanner's directory names, and scans through it.
 TEST(ScanThroughTheProgram, ClamdNamedInTheScannersDirectory) {
+  DROMLEX_REQUIRE_CLAMD();
   ArchiveBoard b;
   b.settings.virus_scanner = "TBAV";
   write_test_signatures(b.board, "C:\\SCAN");

@@ -7,8 +7,10 @@
 
 namespace dromlex {
 
-BackgroundCloser::BackgroundCloser(std::size_t batch, std::size_t most_waiting)
-    : batch_(std::max<std::size_t>(batch, 1)), most_waiting_(std::max(most_waiting, batch_)) {}
+BackgroundCloser::BackgroundCloser(std::size_t batch, std::size_t most_waiting, Close close)
+    : batch_(std::max<std::size_t>(batch, 1)),
+      most_waiting_(std::max(most_waiting, batch_)),
+      close_(close) {}
 
 BackgroundCloser::~BackgroundCloser() {
   {
@@ -27,7 +29,7 @@ void BackgroundCloser::close_later(int fd) {
     } catch (const std::system_error&) {
       // No thread to be had: the caller waits for the close itself.
       lock.unlock();
-      ::close(fd);
+      close_(fd);
       return;
     }
   }
@@ -46,7 +48,7 @@ void BackgroundCloser::close_waiting() {
       waiting_.pop_front();
       changed_.notify_all();  // room for one more
       lock.unlock();
-      ::close(fd);
+      close_(fd);
       lock.lock();
     }
   }

@@ -22,11 +22,17 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 namespace dromlex {
 
 class BackgroundCloser {
  public:
-  explicit BackgroundCloser(std::size_t batch = 16, std::size_t most_waiting = 64);
+  // How a descriptor is closed: ::close, or a test's stand-in.
+  using Close = int (*)(int fd);
+
+  explicit BackgroundCloser(std::size_t batch = 16, std::size_t most_waiting = 64,
+                            Close close = ::close);
   ~BackgroundCloser();
   BackgroundCloser(const BackgroundCloser&) = delete;
   BackgroundCloser& operator=(const BackgroundCloser&) = delete;
@@ -39,6 +45,7 @@ class BackgroundCloser {
 
   const std::size_t batch_;
   const std::size_t most_waiting_;
+  const Close close_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<int> waiting_;

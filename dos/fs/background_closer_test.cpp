@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,6 +55,44 @@ TEST(BackgroundCloser, AFullBatchIsClosedWhileTheOwnerGoesOn) {
   pollfd last{pipes.ends[3][0], POLLIN, 0};
   ASSERT_EQ(poll(&last, 1, 10'000), 1);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(pipes.write_end_closed(i)) << i;
+}
+
+// A close that waits until the test lets it go: the closer as slow as a
+// disk that discards every freed block.
+std::atomic<bool> closes_held{false};
+std::atomic<int> closes_entered{0};
+int held_close(int fd) {
+  ++closes_entered;
+  while (closes_held) std::this_thread::yield();
+  return ::close(fd);
+}
+
+// While the closer cannot keep up, the owner waits once `most_waiting`
+// descriptors are queued: no more than that are ever held open for it.
+TEST(BackgroundCloser, NoMoreThanTheMostWaitingAreHeld) {
+  constexpr int kGiven = 12;
+  Pipes pipes(kGiven);
+  closes_held = true;
+  closes_entered = 0;
+  std::atomic<int> handed{0};
+  {
+    BackgroundCloser closer(2, 4, held_close);
+    std::thread owner([&] {
+      for (auto& pipe_ends : pipes.ends) {
+        closer.close_later(pipe_ends[1]);
+        ++handed;
+      }
+    });
+    while (closes_entered == 0) std::this_thread::yield();
+    // One in its close, four waiting; the owner is held at the fifth.
+    for (int spin = 0; spin < 1000 && handed < 5; ++spin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(handed, 5);
+    closes_held = false;
+    owner.join();
+  }
+  EXPECT_EQ(handed, kGiven);
+  for (std::size_t i = 0; i < pipes.ends.size(); ++i) EXPECT_TRUE(pipes.write_end_closed(i)) << i;
 }
 
 }  // namespace

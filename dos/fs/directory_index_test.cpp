@@ -54,5 +54,23 @@ TEST_F(DirectoryIndexTest, FollowsCreationsDeletionsRenamesAndReplacement) {
   EXPECT_EQ(lookup("OTHER.CAP"), std::vector<std::string>{"oTher.cap"});
 }
 
+// More changes than the kernel queues between two lookups: the events of
+// the last ones are lost, so the index forgets all it knew and asks the
+// host again.
+TEST_F(DirectoryIndexTest, AnOverflowingEventQueueIsForgotten) {
+  std::ifstream limit_file("/proc/sys/fs/inotify/max_queued_events");
+  long limit = 0;
+  if (!(limit_file >> limit) || limit > 200'000) GTEST_SKIP() << "the event queue is too long to fill here";
+  touch("GONE.TIC");
+  touch("KEPT.TIC");
+  ASSERT_EQ(lookup("GONE.TIC"), std::vector<std::string>{"GONE.TIC"});
+  for (long i = 0; i <= limit; ++i) std::ofstream(dir_ + "/f" + std::to_string(i));
+  fs::remove(dir_ + "/GONE.TIC");  // its event no longer fits
+  EXPECT_EQ(lookup("GONE.TIC"), std::vector<std::string>{});
+  EXPECT_EQ(lookup("KEPT.TIC"), std::vector<std::string>{"KEPT.TIC"});
+  touch("NEW.TIC");
+  EXPECT_EQ(lookup("NEW.TIC"), std::vector<std::string>{"NEW.TIC"});
+}
+
 }  // namespace
 }  // namespace dromlex

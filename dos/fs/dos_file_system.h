@@ -34,6 +34,7 @@
 #include "dos/fs/drive_map.h"
 #include "dos/fs/host_rename.h"
 #include "dos/fs/indexed_lookup.h"
+#include "dos/fs/temporary_names.h"
 
 namespace dromlex {
 
@@ -87,12 +88,16 @@ class DosFileSystem : public FileSystem {
   std::unique_ptr<FileWriter> open_for_creating(std::string_view name) override;
   void copy_file(std::string_view from, std::string_view to) override;
   bool link_file(std::string_view from, std::string_view to) override;
+  bool may_be_written(std::string_view name) override;
+  void sync_files(const std::vector<std::string>& names) override;
   void rename(std::string_view from, std::string_view to) override;
   void replace(std::string_view from, std::string_view to) override;
   void delete_file(std::string_view name) override;
   void make_directory(std::string_view name) override;
   void remove_directory(std::string_view name) override;
   void remove_hidden_entries(std::string_view dos_dir) override;
+  ScratchClaim claim_scratch_directory(std::string_view name) override;
+  bool is_scratch_directory(std::string_view name) override;
   std::string host_current_directory() const override;
   std::string host_directory_path(std::string_view dos_dir) override;
   std::optional<std::string> dos_path_of_host(const std::string& host_path) const override;
@@ -146,6 +151,8 @@ class DosFileSystem : public FileSystem {
   // walks it remembers) even where the seam promises not to change anything.
   mutable IndexedLookup lookup_;
   NoReplaceRenameCall no_replace_rename_ = rename_noreplace_call;
+  // The hidden names of copies and replacements while they are written.
+  TemporaryNames temporaries_;
   // Lets go of deleted files, so that delete_file does not wait for their
   // blocks to be freed; done with them all when this is destroyed.
   std::unique_ptr<BackgroundCloser> closer_ = std::make_unique<BackgroundCloser>();

@@ -246,6 +246,15 @@ bool HeldFileSystem::link_file(std::string_view from, std::string_view to) {
   return FileSystemWrapper::link_file(from, to);
 }
 
+bool HeldFileSystem::may_be_written(std::string_view name) {
+  return !held(name) && FileSystemWrapper::may_be_written(name);
+}
+
+void HeldFileSystem::sync_files(const std::vector<std::string>& names) {
+  for (const std::string& name : names) write_out(name);
+  FileSystemWrapper::sync_files(names);
+}
+
 void HeldFileSystem::rename(std::string_view from, std::string_view to) {
   write_out(from, to);
   FileSystemWrapper::rename(from, to);
@@ -273,6 +282,13 @@ void HeldFileSystem::remove_directory(std::string_view name) {
   // What it holds in memory is in it: on the disk, it keeps it from going.
   write_out_directory(name);
   FileSystemWrapper::remove_directory(name);
+}
+
+ScratchClaim HeldFileSystem::claim_scratch_directory(std::string_view name) {
+  // A file of that name, or files held inside it, are as the disk must see them.
+  write_out(name);
+  write_out_directory(name);
+  return FileSystemWrapper::claim_scratch_directory(name);
 }
 
 std::string HeldFileSystem::database_host_path(std::string_view name) {

@@ -46,11 +46,16 @@ class HeldFileSystem : public FileSystemWrapper {
   std::unique_ptr<FileWriter> open_for_creating(std::string_view name) override;
   void copy_file(std::string_view from, std::string_view to) override;
   bool link_file(std::string_view from, std::string_view to) override;
+  // A held file is this program's own: nobody else writes it.
+  bool may_be_written(std::string_view name) override;
+  // Held files among them are written to the disk first.
+  void sync_files(const std::vector<std::string>& names) override;
   void rename(std::string_view from, std::string_view to) override;
   void replace(std::string_view from, std::string_view to) override;
   void delete_file(std::string_view name) override;
   void make_directory(std::string_view name) override;
   void remove_directory(std::string_view name) override;
+  ScratchClaim claim_scratch_directory(std::string_view name) override;
   // Writes every held file to the disk. Failures leave a file held; the
   // first is thrown as DosError once all were tried.
   void flush_for_host_program() override;

@@ -54,12 +54,13 @@ int copy_through_buffer(int in, int out) {
 
 }  // namespace
 
-void copy_host_file(const std::string& from, const std::string& to_dir, const std::string& to) {
+void copy_host_file(const std::string& from, const std::string& to_dir, const std::string& to,
+                    TemporaryNames& names) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw DosError(describe_errno(errno));
   std::optional<ReplacementFile> out;
   try {
-    out.emplace(to_dir);
+    out.emplace(to_dir, names);
   } catch (const DosError&) {
     close(in);
     throw;
@@ -74,16 +75,17 @@ void copy_host_file(const std::string& from, const std::string& to_dir, const st
   }
   close(in);
   if (err != 0) throw DosError(describe_errno(err));  // out removes the copy
-  out->commit(to);
+  out->commit(to, ReplacementFile::Durability::when_replacing);
 }
 
-bool link_host_file(const std::string& from, const std::string& to_dir, const std::string& to) {
-  remove_stale_temporaries(to_dir);
+bool link_host_file(const std::string& from, const std::string& to_dir, const std::string& to,
+                    TemporaryNames& names) {
+  names.remove_stale(to_dir);
   if (link(from.c_str(), to.c_str()) == 0) return true;  // a new name: nothing to replace
   if (errno != EEXIST) return false;
   std::string temp;
   for (int attempt = 0;; ++attempt) {
-    temp = temporary_name(to_dir, "link");
+    temp = names.fresh(to_dir, "link");
     if (link(from.c_str(), temp.c_str()) == 0) break;
     if (errno != EEXIST || attempt == 8) return false;
   }

@@ -7,13 +7,17 @@
 
 #include <string>
 
+#include "dos/fs/temporary_names.h"
+
 namespace dromlex {
 
 // Copies the regular file `from` to `to`, which lies in the directory
 // `to_dir`, keeping its permission bits and times. The bytes move inside the
-// kernel (copy_file_range) where it can, else through a buffer. Throws
-// DosError with the host failure; nothing is left behind then.
-void copy_host_file(const std::string& from, const std::string& to_dir, const std::string& to);
+// kernel (copy_file_range) where it can, else through a buffer, and are on
+// the disk before the copy takes the name `to` (ReplacementFile::commit).
+// Throws DosError with the host failure; nothing is left behind then.
+void copy_host_file(const std::string& from, const std::string& to_dir, const std::string& to,
+                    TemporaryNames& names);
 
 // Gives the regular file `from` the second name `to` in `to_dir` (a hard
 // link: no byte is copied), replacing an existing file `to` in one step.
@@ -22,6 +26,7 @@ void copy_host_file(const std::string& from, const std::string& to_dir, const st
 // copies instead. `to` must not already be a name of `from` (a rename
 // between two names of one file does nothing, and the temporary name would
 // stay).
-bool link_host_file(const std::string& from, const std::string& to_dir, const std::string& to);
+bool link_host_file(const std::string& from, const std::string& to_dir, const std::string& to,
+                    TemporaryNames& names);
 
 }  // namespace dromlex

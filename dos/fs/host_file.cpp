@@ -164,8 +164,8 @@ std::unique_ptr<FileWriter> open_host_writer(const std::string& path, bool appen
 }
 
 std::unique_ptr<FileWriter> open_host_replacement(const std::string& dir, const std::string& target,
-                                                  const EntryStatus* keep) {
-  auto file = std::make_unique<ReplacementFile>(dir);
+                                                  const EntryStatus* keep, TemporaryNames& names) {
+  auto file = std::make_unique<ReplacementFile>(dir, names);
   if (!keep) {
     // The new version keeps the old one's permissions; a new file gets
     // those of any file created here.
@@ -182,8 +182,9 @@ std::unique_ptr<FileWriter> open_host_replacement(const std::string& dir, const 
                                              keep ? std::optional<EntryStatus>(*keep) : std::nullopt);
 }
 
-std::unique_ptr<FileWriter> open_host_creation(const std::string& dir, const std::string& target) {
-  auto file = std::make_unique<ReplacementFile>(dir);
+std::unique_ptr<FileWriter> open_host_creation(const std::string& dir, const std::string& target,
+                                               TemporaryNames& names) {
+  auto file = std::make_unique<ReplacementFile>(dir, names);
   fchmod(file->fd(), new_file_mode());
   return std::make_unique<CreationWriter>(std::move(file), target);
 }

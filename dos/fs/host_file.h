@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/file_system.h"
+#include "dos/fs/temporary_names.h"
 
 namespace dromlex {
 
@@ -24,12 +25,13 @@ std::unique_ptr<FileWriter> open_host_writer(const std::string& path, bool appen
 // permissions and modification time of `keep` when given. Throws DosError
 // with the host's failure.
 std::unique_ptr<FileWriter> open_host_replacement(const std::string& dir, const std::string& target,
-                                                  const EntryStatus* keep);
+                                                  const EntryStatus* keep, TemporaryNames& names);
 
 // A writer into a new file in the host directory `dir` that no DOS listing
 // shows, which close() names `target` unless an entry of that name exists
 // by then (kAccessDenied; the file is gone). Throws DosError with the
 // host's failure.
-std::unique_ptr<FileWriter> open_host_creation(const std::string& dir, const std::string& target);
+std::unique_ptr<FileWriter> open_host_creation(const std::string& dir, const std::string& target,
+                                               TemporaryNames& names);
 
 }  // namespace dromlex

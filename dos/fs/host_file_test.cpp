@@ -13,6 +13,7 @@ namespace {
 
 TEST(HostFile, FailuresCarryTheDosDescription) {
   TempDir dir;
+  TemporaryNames names;
   dir.write("FILE", "x");
   EXPECT_EQ(failure_of([&] { open_host_reader(dir.file("NONE")); }), kFileNotFound);
   EXPECT_EQ(failure_of([&] { open_host_reader(dir.file("FILE/X")); }), kPathNotFound);
@@ -28,12 +29,13 @@ TEST(HostFile, FailuresCarryTheDosDescription) {
 // and an abandoned one leaves neither the old file changed nor a temporary.
 TEST(HostFile, ReplacementIsAllOrNothing) {
   TempDir dir;
+  TemporaryNames names;
   dir.write("CFG", "old");
   {
-    auto dropped = open_host_replacement(dir.path(), dir.file("CFG"), nullptr);
+    auto dropped = open_host_replacement(dir.path(), dir.file("CFG"), nullptr, names);
     dropped->write("half");
   }
-  auto writer = open_host_replacement(dir.path(), dir.file("CFG"), nullptr);
+  auto writer = open_host_replacement(dir.path(), dir.file("CFG"), nullptr, names);
   writer->write("new");
   EXPECT_EQ(dir.read("CFG"), "old");
   writer->close();

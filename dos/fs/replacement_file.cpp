@@ -18,15 +18,34 @@ bool unnamed_files_unsupported(int err) {
   return err == EOPNOTSUPP || err == EISDIR || err == EINVAL;
 }
 
+// Waits until the bytes written to `fd` are on the disk. 0 or the errno; a
+// file system that has nothing to sync (EINVAL) counts as synced.
+int sync_file(int fd) {
+  if (::fsync(fd) == 0 || errno == EINVAL) return 0;
+  return errno;
+}
+
+// Waits until the entries of the host directory `dir` are on the disk, so a
+// rename or link done in it survives a power cut. Best effort: the file is
+// in place already, and a directory that cannot be opened or synced is no
+// reason to report the write as failed.
+void sync_directory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::string& dir) : dir_(dir) {
-  remove_stale_temporaries(dir);
+ReplacementFile::ReplacementFile(const std::string& dir, TemporaryNames& names)
+    : dir_(dir), names_(names) {
+  names_.remove_stale(dir);
   fd_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd_ >= 0) return;
   if (!unnamed_files_unsupported(errno)) throw DosError(describe_errno(errno));
   for (;;) {
-    temp_ = temporary_name(dir, "copy");
+    temp_ = names_.fresh(dir, "copy");
     fd_ = ::open(temp_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd_ >= 0) return;
     if (errno != EEXIST) {
@@ -49,20 +68,36 @@ bool ReplacementFile::link_to(const std::string& name) const {
 
 std::string ReplacementFile::link_hidden() const {
   for (;;) {
-    std::string name = temporary_name(dir_, "copy");
+    std::string name = names_.fresh(dir_, "copy");
     if (link_to(name)) return name;
     if (errno != EEXIST) throw DosError(describe_errno(errno));
   }
 }
 
-void ReplacementFile::commit(const std::string& target) {
+void ReplacementFile::commit(const std::string& target, Durability durability) {
+  // The bytes reach the disk before the file takes the target's name, and
+  // the directory's new entry right after: a power cut leaves the old file
+  // or the whole new one under that name, never an empty or a short one.
+  bool synced = false;
+  auto sync_first = [&] {
+    if (synced) return;
+    synced = true;
+    if (int failure = sync_file(fd_)) {
+      abandon();
+      throw DosError(describe_errno(failure));
+    }
+  };
+  if (durability == Durability::always || (!temp_.empty() && ::access(target.c_str(), F_OK) == 0)) {
+    sync_first();
+  }
   int err = 0;
   std::string named = temp_;
   if (named.empty()) {
     try {
       if (link_to(target)) {
-        named = target;  // a new file: in place already
+        named = target;  // a new file, in place already (synced first where it had to be)
       } else if (errno == EEXIST) {
+        sync_first();  // an old file is to go: the new one must be whole first
         named = link_hidden();
       } else {
         err = errno;
@@ -81,9 +116,15 @@ void ReplacementFile::commit(const std::string& target) {
     throw DosError(describe_errno(err));
   }
   temp_.clear();
+  if (synced) sync_directory(dir_);
 }
 
 void ReplacementFile::commit_new(const std::string& target) {
+  // A new file of the board: whole on the disk before it has its name.
+  if (int failure = sync_file(fd_)) {
+    abandon();
+    throw DosError(describe_errno(failure));
+  }
   int err = 0;
   if (temp_.empty() && !link_to(target)) err = errno;  // a link never replaces
   if (::close(fd_) != 0 && errno != EINTR && err == 0) err = errno;
@@ -94,6 +135,7 @@ void ReplacementFile::commit_new(const std::string& target) {
     temp_.clear();
   }
   if (err != 0) throw DosError(err == EEXIST ? kAccessDenied : describe_errno(err));
+  sync_directory(dir_);
 }
 
 void ReplacementFile::abandon() noexcept {

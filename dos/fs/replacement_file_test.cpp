@@ -40,17 +40,18 @@ void write_all(const ReplacementFile& file, const std::string& text) {
 // leaves nothing; committed, it is the new file or the old one's successor.
 TEST(ReplacementFile, NamelessWhileWrittenThenInPlaceOfANewOrAnOldFile) {
   TempDir dir;
+  TemporaryNames names;
   const std::string fresh = dir.path() + "/NEW.ZIP";
   const std::string old = dir.path() + "/OLD.ZIP";
   std::ofstream(old) << "old";
   {
-    ReplacementFile file(dir.path());
+    ReplacementFile file(dir.path(), names);
     write_all(file, "new file");
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"OLD.ZIP"});
     file.commit(fresh);
   }
   {
-    ReplacementFile file(dir.path());
+    ReplacementFile file(dir.path(), names);
     write_all(file, "replacement");
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"NEW.ZIP", "OLD.ZIP"}));
     file.commit(old);
@@ -62,21 +63,22 @@ TEST(ReplacementFile, NamelessWhileWrittenThenInPlaceOfANewOrAnOldFile) {
 
 TEST(ReplacementFile, AbandonedOrRefusedLeavesTheTargetAsItWas) {
   TempDir dir;
+  TemporaryNames names;
   const std::string old = dir.path() + "/OLD.ZIP";
   std::ofstream(old) << "old";
   {
-    ReplacementFile file(dir.path());
+    ReplacementFile file(dir.path(), names);
     write_all(file, "never committed");
   }
   std::filesystem::create_directory(dir.path() + "/SUB");
   {
-    ReplacementFile file(dir.path());
+    ReplacementFile file(dir.path(), names);
     write_all(file, "onto a directory");
     EXPECT_THROW(file.commit(dir.path() + "/SUB"), DosError);
   }
   EXPECT_EQ(contents(old), "old");
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"OLD.ZIP", "SUB"}));
-  EXPECT_THROW(ReplacementFile(dir.path() + "/GONE"), DosError);
+  EXPECT_THROW(ReplacementFile(dir.path() + "/GONE", names), DosError);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,16 +36,14 @@ bool is_gone(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
 
 }  // namespace
 
-std::string temporary_name(const std::string& dir, const char* kind) {
-  static std::atomic<unsigned> counter{0};
+std::string TemporaryNames::fresh(const std::string& dir, const char* kind) {
   char name[64];
-  std::snprintf(name, sizeof name, ".%s-%ld-%u", kind, static_cast<long>(getpid()), counter++);
+  std::snprintf(name, sizeof name, ".%s-%ld-%u", kind, static_cast<long>(getpid()), counter_++);
   return host_join(dir, name);
 }
 
-void remove_stale_temporaries(const std::string& dir) {
-  static std::set<std::string> looked_at;
-  if (!looked_at.insert(dir).second) return;
+void TemporaryNames::remove_stale(const std::string& dir) {
+  if (!cleaned_.insert(dir).second) return;
   DIR* listing = opendir(dir.c_str());
   if (listing == nullptr) return;
   while (const dirent* entry = readdir(listing)) {

@@ -61,7 +61,9 @@ class ClamdClientTest : public ::testing::Test {
     tmp.write("db/EICAR.HDB", eicar_signature());
     tmp.write("EICAR.COM", eicar());
     tmp.write("CLEAN.TXT", std::string(4096, 'x'));
-    // Streams beyond 1 KiB are refused.
+  }
+  // Streams beyond 1 KiB are refused.
+  void start_clamd() {
     clamd = std::make_unique<ClamdServer>(
         tmp.path(), tmp.file("db"), "StreamMaxLength 1K\nTCPSocket " + std::to_string(port) + "\nTCPAddr 127.0.0.1\n");
   }
@@ -79,6 +81,8 @@ class ClamdClientTest : public ::testing::Test {
 // By descriptor and by stream over the local socket, by stream over TCP;
 // a stream clamd refuses is no scan.
 TEST_F(ClamdClientTest, EveryTransferFindsTheVirus) {
+  DROMLEX_REQUIRE_CLAMD();
+  start_clamd();
   const ClamdAddress local{clamd->socket_path(), "", 0};
   const ClamdAddress tcp{"", "127.0.0.1", port};
   for (const ClamdClient& client : {ClamdClient(local), ClamdClient(local, ClamdClient::Transfer::by_stream),

@@ -38,7 +38,10 @@ class ScanAdapterWays : public ScanAdapters, public ::testing::WithParamInterfac
 // named directory, and the current directory when none is named.
 TEST_P(ScanAdapterWays, CleanAndVirusGiveEachScannersErrorlevel) {
   std::unique_ptr<ClamdServer> clamd;
-  if (GetParam() == ScanWay::clamd) clamd = std::make_unique<ClamdServer>(c("TBAV"), c("TBAV"));
+  if (GetParam() == ScanWay::clamd) {
+    DROMLEX_REQUIRE_CLAMD();
+    clamd = std::make_unique<ClamdServer>(c("TBAV"), c("TBAV"));
+  }
   ScanEngine engine(only(GetParam(), tmp));
   scan_engine = &engine;
 

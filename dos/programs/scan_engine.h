@@ -42,7 +42,7 @@ struct ScanEngineOptions {
   bool use_libclamav = true;
   std::string clamscan = "clamscan";  // found on PATH; empty: no clamscan
   // How long clamd may take to answer the PING that decides whether it is used.
-  std::chrono::milliseconds clamd_answer_time = std::chrono::seconds(5);
+  std::chrono::milliseconds clamd_answer_time = std::chrono::seconds(15);
 
   // This system's ClamAV: /etc/clamav/clamd.conf, the socket
   // /var/run/clamav/clamd.ctl, libclamav's default database directory.

@@ -55,6 +55,7 @@ TEST_F(ScanEngineTest, InProcessTheDatabaseIsLoadedOnceUntilReleased) {
 // scanner's own, or once it no longer answers, the database is loaded in
 // process instead.
 TEST_F(ScanEngineTest, ClamdIsTakenWhenItAnswersWithTheScansDatabase) {
+  DROMLEX_REQUIRE_CLAMD();
   ClamdServer clamd(tmp.file("clamd"), tmp.file("clamd-db"));
   ScanEngineOptions options = test_scan_options(tmp);
   options.clamd_conf = clamd.config_file();
@@ -80,6 +81,7 @@ TEST_F(ScanEngineTest, ClamdIsTakenWhenItAnswersWithTheScansDatabase) {
 // clamd settled on stays the way to scan: gone or frozen in the middle of
 // a run it is no scan, never a silent change of database or a clean one.
 TEST_F(ScanEngineTest, ClamdGoneOrFrozenMidRunIsNoScan) {
+  DROMLEX_REQUIRE_CLAMD();
   for (bool frozen : {false, true}) {
     SCOPED_TRACE(frozen ? "frozen" : "stopped");
     ClamdServer clamd(tmp.file("scan"), tmp.file("scan"));

@@ -6,8 +6,14 @@
 
 namespace dromlex {
 
-int open_output_stream(const std::string& path, bool append) {
-  return open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+int open_output_stream(const std::string& path, bool append, bool empty) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : empty ? O_TRUNC : 0), 0666);
+}
+
+void empty_output_stream(int fd) {
+  if (ftruncate(fd, 0) != 0) {
+    // Written over from its start all the same, as far as the output goes.
+  }
 }
 
 int open_input_stream(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }

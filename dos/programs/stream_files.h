@@ -8,7 +8,13 @@ namespace dromlex {
 
 // The host file `path` opened for an outside program's output: created or
 // emptied, or with `append` written at its end. -1 when it cannot be.
-int open_output_stream(const std::string& path, bool append);
+// Without `empty` an existing file keeps its bytes until
+// empty_output_stream.
+int open_output_stream(const std::string& path, bool append, bool empty = true);
+
+// Empties the file of the output stream `fd`; a failure leaves it to be
+// written over from its start.
+void empty_output_stream(int fd);
 
 // The existing host file `path` opened for an outside program's input; -1
 // when it cannot be.

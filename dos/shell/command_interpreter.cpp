@@ -43,10 +43,11 @@ void write_line(Console& console, std::string_view text) {
 
 constexpr const char* kFileCreationError = "File creation error";
 
-// Opens the file a ">" or ">>" names; -1 when it cannot be created.
+// Opens the file a ">" or ">>" names, not yet emptied (RedirectedFile does
+// that); -1 when it cannot be created.
 int open_output(FileSystem& fs, const std::string& name, bool append) {
   try {
-    if (!name.empty()) return open_output_stream(fs.path_to_write(name), append);
+    if (!name.empty()) return open_output_stream(fs.path_to_write(name), append, false);
   } catch (const DosError&) {
   }
   return -1;
@@ -217,6 +218,7 @@ bool CommandInterpreter::run_line(std::string_view line, CommandInput& input, Co
 bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, CommandOutput& output) {
   Redirected redirected = cut_redirections(stage);
   OwnedFd in_file, out_file;
+  std::optional<RedirectedFile> redirected_file;
   std::unique_ptr<FileWriter> out_writer;
   CommandInput stage_input = input;
   CommandOutput stage_output = output;
@@ -227,7 +229,8 @@ bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, 
   } else if (redirected.output) {
     out_file = OwnedFd(open_output(fs_, *redirected.output, redirected.append));
     if (out_file.get() < 0) return refuse(kFileCreationError);
-    stage_output = CommandOutput::to_fd(out_file.get());
+    redirected_file.emplace(out_file.get(), redirected.append);
+    stage_output = CommandOutput::to_file(*redirected_file);
   }
   if (redirected.input) {
     in_file = OwnedFd(open_input(fs_, *console_, *redirected.input));
@@ -237,8 +240,10 @@ bool CommandInterpreter::run_stage(std::string_view stage, CommandInput& input, 
   try {
     bool result = run_statement(redirected.command, stage_input, stage_output);
     if (out_writer) out_writer->close();
+    if (redirected_file) redirected_file->finish();
     return result;
   } catch (const DosError& failure) {
+    if (redirected_file) redirected_file->finish();
     write_line(*console_, failure.what());
     return true;
   }
@@ -370,7 +375,16 @@ int CommandInterpreter::run_in_process(const InProcessProgram& program, std::vec
     SavedDirectories saved(fs_);
     exit_code = program(call);
   }
-  output.write_program_text(call.output + call.error_output);
+  // As under DOS, ">" carries standard output only: messages go to the
+  // screen. A program that failed without output leaves the file it was
+  // redirected to as it was, so a listing that could not be made does not
+  // empty the old one.
+  if (!call.error_output.empty()) CommandOutput::to_console(*console_).write_program_text(call.error_output);
+  if (exit_code == 0 || !call.output.empty()) {
+    output.write_program_text(call.output);
+  } else {
+    output.leave_file_as_it_was();
+  }
   return exit_code;
 }
 

@@ -18,8 +18,9 @@ TEST_F(InterpreterTest, HostProgramsGetArgumentsDirectoryAndStreams) {
   EXPECT_EQ(console.take(), board.file("c/FD") + "|2|a AB.TIC\r\noops\r\n");
   EXPECT_EQ(shell.errorlevel(), 3);
   ASSERT_TRUE(run("cd \\BBS"));
+  // ">" carries standard output only; "oops" goes to standard error.
   ASSERT_TRUE(run("showargs x >out.cap"));
-  EXPECT_EQ(board.read("c/BBS/OUT.CAP"), board.file("c/BBS") + "|1|x\noops\n");
+  EXPECT_EQ(board.read("c/BBS/OUT.CAP"), board.file("c/BBS") + "|1|x\n");
   ASSERT_TRUE(run("echo hello | upcase | upcase >up.cap"));
   EXPECT_EQ(board.read("c/BBS/UP.CAP"), "HELLO \r\n");
   ASSERT_TRUE(run("upcase <out.cap >up.cap"));
@@ -63,10 +64,25 @@ TEST_F(InterpreterTest, InProcessProgramRunsInsteadOfItsFile) {
                                                  "/UJohn", "Doe"}));
   EXPECT_EQ(seen_dir, "C:\\BBS");
   EXPECT_EQ(shell.errorlevel(), 4);
-  EXPECT_EQ(board.read("c/BBS/R.CAP"), "imported\r\nwarning\r\n");
+  // Its standard output goes to the file, its messages to the screen.
+  EXPECT_EQ(board.read("c/BBS/R.CAP"), "imported\r\n");
+  EXPECT_EQ(console.take(), "warning\r\n");
   EXPECT_EQ(fs.current_directory(), "C:\\BBS");
   EXPECT_EQ(fs.current_directory_on('D'), "D:\\");
   EXPECT_FALSE(board.exists("c/BBS/started"));
+
+  // One that fails without output leaves the file it was redirected to as
+  // it was (a listing that could not be made keeps the old one); one that
+  // succeeds without output empties it, as DOS did.
+  shell.register_in_process("RAFILE", board.file("bin/rafile"), [&](InProcessCall& call) {
+    call.error_output = call.args[1] == "fail" ? "rafile: there is no file base\r\n" : "";
+    return call.args[1] == "fail" ? 1 : 0;
+  });
+  ASSERT_TRUE(run("rafile fail >r.cap"));
+  EXPECT_EQ(board.read("c/BBS/R.CAP"), "imported\r\n");
+  EXPECT_EQ(console.take(), "rafile: there is no file base\r\n");
+  ASSERT_TRUE(run("rafile list >r.cap"));
+  EXPECT_EQ(board.read("c/BBS/R.CAP"), "");
 
   // A program of that name elsewhere is the sysop's own, and is started.
   board.write_script("c/BBS/rafile", "touch started; exit 9");

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "common/dos_error.h"
+#include "dos/programs/stream_files.h"
 
 namespace dromlex {
 
@@ -24,6 +25,18 @@ int OwnedFd::release() {
   int fd = fd_;
   fd_ = -1;
   return fd;
+}
+
+int RedirectedFile::fd() {
+  if (!append_ && !emptied_) {
+    emptied_ = true;
+    empty_output_stream(fd_);
+  }
+  return fd_;
+}
+
+void RedirectedFile::finish() {
+  if (!left_) fd();
 }
 
 std::optional<std::string> CommandInput::read_line() {
@@ -71,8 +84,9 @@ void CommandOutput::write(std::string_view text) {
     }
     return;
   }
+  const int fd = this->fd();
   while (!text.empty()) {
-    ssize_t n = ::write(fd_, text.data(), text.size());
+    ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));

@@ -29,6 +29,26 @@ class OwnedFd {
   int fd_ = -1;
 };
 
+// The file a ">" names for an outside program, opened without being
+// emptied: it is emptied when the program first writes or gets its
+// descriptor, or when the command ends without that, unless the command
+// asked to leave it as it was (a program of our own that failed without
+// output: the old listing stays). A ">>" file is written at its end.
+class RedirectedFile {
+ public:
+  RedirectedFile(int fd, bool append) : fd_(fd), append_(append) {}
+  int fd();
+  void leave_as_it_was() { left_ = true; }
+  // Empties a ">" file that was neither used nor left.
+  void finish();
+
+ private:
+  int fd_;
+  bool append_;
+  bool emptied_ = false;
+  bool left_ = false;
+};
+
 class CommandInput {
  public:
   // No input: reading gives the end at once, programs get /dev/null.
@@ -61,6 +81,8 @@ class CommandOutput {
   // A file written through the file seam (a redirection of a built-in
   // command); the caller keeps `writer` open. It has no descriptor.
   static CommandOutput to_writer(FileWriter& writer) { return CommandOutput(nullptr, -1, &writer); }
+  // A redirection file of an outside program; the caller keeps `file`.
+  static CommandOutput to_file(RedirectedFile& file) { return CommandOutput(nullptr, -1, nullptr, &file); }
 
   // Writes `text` unchanged. A failed write to a file is ignored, as DOS
   // commands ignored a full disk on redirected output.
@@ -69,14 +91,20 @@ class CommandOutput {
   // every bare LF turned into CR LF on the console.
   void write_program_text(std::string_view text);
   bool is_console() const { return console_ != nullptr; }
-  int fd() const { return fd_; }
+  int fd() const { return file_ ? file_->fd() : fd_; }
+  // A redirection file stays as it was (see RedirectedFile); nothing for
+  // other outputs.
+  void leave_file_as_it_was() {
+    if (file_) file_->leave_as_it_was();
+  }
 
  private:
-  CommandOutput(Console* console, int fd, FileWriter* writer = nullptr)
-      : console_(console), fd_(fd), writer_(writer) {}
+  CommandOutput(Console* console, int fd, FileWriter* writer = nullptr, RedirectedFile* file = nullptr)
+      : console_(console), fd_(fd), writer_(writer), file_(file) {}
   Console* console_;
   int fd_;
   FileWriter* writer_;
+  RedirectedFile* file_;
 };
 
 }  // namespace dromlex

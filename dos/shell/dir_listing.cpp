@@ -87,8 +87,10 @@ std::string listing_entry(std::string_view name, bool is_directory, std::uint64_
 }
 
 std::string listing_summary(std::uint64_t count, std::uint64_t bytes, ListingStyle style) {
+  // A number as wide as its column or wider still stands after a blank, so
+  // that a reader finds where it begins.
   return right_aligned(std::to_string(count), 9) + " file(s)" +
-         right_aligned(listing_number(bytes, style), bytes_end(style) - 17) + " bytes\r\n";
+         right_aligned(" " + listing_number(bytes, style), bytes_end(style) - 17) + " bytes\r\n";
 }
 
 std::string listing_free(std::uint64_t free_bytes, ListingStyle style) {

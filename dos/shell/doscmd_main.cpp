@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common/dos_error.h"
+#include "common/path_naming_file_system.h"
 #include "common/program_info.h"
 #include "common/text_case.h"
 #include "dos/fs/directory_index.h"
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
     StdoutConsole console;
     // A batch file that scans many directories loads the database once.
     ScanEngine scan_engine(ScanEngineOptions::of_this_system());
-    CommandInterpreter interpreter(fs, console,
+    // A failure that ends doscmd names the path it is about.
+    PathNamingFileSystem files(fs);
+    CommandInterpreter interpreter(files, console,
                                    ShellSettings::of(program_directory(), std::getenv("PATH"),
                                                      std::getenv("DOS_VERSION"), std::getenv("TMPDIR")));
     interpreter.use_scan_engine(scan_engine);
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
     interpreter.run_interactive();
     return interpreter.errorlevel();
   } catch (const DosError& failure) {
-    std::fprintf(stderr, "doscmd: %s\n", failure.what());
+    std::fprintf(stderr, "doscmd: %s\n", shown_failure(failure).c_str());
     return 1;
   }
 }

@@ -15,8 +15,10 @@ ProgramRun start_host_program(const std::string& host_path, const std::vector<st
   std::string captured;
   bool terminal = console.programs_use_terminal() && (output.is_console() || input.is_terminal());
   if (!output.is_console()) {
+    // ">" and "|" carry standard output only, as under DOS: messages go to
+    // the program's own standard error (the terminal, or what cron or the
+    // mailer collects).
     command.stdout_fd = output.fd();
-    command.stderr_fd = output.fd();
   } else if (!console.programs_use_terminal()) {
     command.capture = &captured;
   }

@@ -2,10 +2,10 @@
 // Starting an outside host program for the interpreter: exec with the
 // argument vector (never a host shell), the host directory of the current
 // DOS directory as working directory, and the command's streams. Standard
-// output and standard error go to the redirection (or pipe) file; without
-// one, to the terminal when the console lets programs use it (handed over
-// and taken back around the run), else they are collected and written
-// through the console. Standard input is the command's input: a file, the
+// output goes to the redirection (or pipe) file, standard error then to the
+// process's own; without one, both go to the terminal when the console lets
+// programs use it (handed over and taken back around the run), else they
+// are collected and written through the console. Standard input is the command's input: a file, the
 // terminal, or /dev/null.
 
 #include <string>

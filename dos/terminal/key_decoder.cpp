@@ -119,7 +119,7 @@ std::optional<Key> KeyDecoder::next_utf8(bool input_idle) {
     code_point = (code_point << 6) | (static_cast<unsigned char>(buffer_[i]) & 0x3F);
   }
   auto ch = unicode_to_cp437(code_point);
-  return take(length, ch ? Key::character(*ch) : Key::of(SpecialKey::other));
+  return take(length, ch ? Key::character(*ch) : Key::of(SpecialKey::foreign_character));
 }
 
 Key KeyDecoder::take(std::size_t length, Key key) {

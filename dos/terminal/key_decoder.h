@@ -1,7 +1,8 @@
 #pragma once
 // Turns the bytes that a terminal sends for key presses into keys: escape
 // sequences of function and cursor keys, Backspace (127 or 8), Enter (13 or
-// 10), typed UTF-8 as code page 437 characters.
+// 10), typed UTF-8 as code page 437 characters (a character that code page
+// 437 lacks as SpecialKey::foreign_character).
 
 #include <optional>
 #include <string>

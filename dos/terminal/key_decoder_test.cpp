@@ -31,7 +31,8 @@ TEST(KeyDecoder, KnowsTheCommonSequencesOfEveryTerminalKind) {
       {"\r", Key::character(kEnter)},  {"\n", Key::character(kEnter)},
       {"\x7f", Key::character(kBackspace)}, {"\b", Key::character(kBackspace)},
       {"\x1b", Key::character(kEscape)}, {"\xc3\xa4", Key::character(132)},
-      {"\xe2\x96\x91", Key::character(176)}, {"\xe2\x82\xac", Key::of(SpecialKey::other)},
+      {"\xe2\x96\x91", Key::character(176)}, {"\xe2\x82\xac", Key::of(SpecialKey::foreign_character)},
+      {"\xe6\x97\xa5", Key::of(SpecialKey::foreign_character)},  // a CJK character
   };
   for (const Case& c : cases) {
     KeyDecoder decoder;

@@ -35,8 +35,8 @@ std::string or_default(std::string value, const char* fallback) {
 
 }  // namespace
 
-Terminal::Terminal(Screen& screen, int in_fd, int out_fd)
-    : screen_(screen), in_fd_(in_fd), out_fd_(out_fd), renderer_(screen, out_fd) {
+Terminal::Terminal(Screen& screen, int in_fd, int out_fd, TerminalUse use)
+    : screen_(screen), in_fd_(in_fd), out_fd_(out_fd), use_(use), renderer_(screen, out_fd, use.rows_needed) {
   if (!isatty(out_fd)) throw std::runtime_error("the output is not a terminal");
   load_terminfo(out_fd);
   for (const KeyCapability& capability : kKeyCapabilities) {
@@ -46,7 +46,7 @@ Terminal::Terminal(Screen& screen, int in_fd, int out_fd)
   std::string enter = terminfo_string("smkx");
   std::string leave = "\x1b[0m" + or_default(terminfo_string("cnorm"), "\x1b[?25h") +
                       terminfo_string("rmkx");
-  modes_ = std::make_unique<TerminalModes>(in_fd, out_fd, enter, leave);
+  modes_ = std::make_unique<TerminalModes>(in_fd, out_fd, enter, leave, use.ending);
   measure();
   screen_.set_renderer(this);
   screen_.repaint();
@@ -56,7 +56,8 @@ Terminal::~Terminal() {
   screen_.set_renderer(nullptr);
   modes_.reset();
   if (renderer_.was_clipped()) {
-    std::fprintf(stderr, "\r\nThe terminal was smaller than 80x25: the screen was shown clipped.\r\n");
+    std::fprintf(stderr, "\r\nThe terminal was smaller than %dx%d: the screen was shown clipped.\r\n",
+                 Screen::kCols, use_.rows_needed);
   }
 }
 
@@ -64,7 +65,11 @@ std::optional<Key> Terminal::poll() { return read_key(0); }
 
 Key Terminal::wait() {
   for (;;) {
-    if (auto key = read_key(-1)) return *key;
+    std::optional<Key> key;
+    if (TerminalModes::ending_signal() == 0) key = read_key(-1);
+    if (key) return *key;
+    // A hang-up both ends the input and sends SIGHUP: the signal says more.
+    if (int signal_number = TerminalModes::ending_signal()) throw EndedBySignal(signal_number);
     if (input_ended_) throw std::runtime_error("the keyboard input has ended");
   }
 }
@@ -95,13 +100,15 @@ std::optional<Key> Terminal::read_key(int timeout_ms) {
 
 bool Terminal::read_input(int timeout_ms) {
   if (input_ended_) return false;
-  pollfd waiting{in_fd_, POLLIN, 0};
-  int ready = ::poll(&waiting, 1, timeout_ms);
+  // A signal that asks the program to end wakes the wait.
+  pollfd waiting[2] = {{in_fd_, POLLIN, 0}, {TerminalModes::wake_fd(), POLLIN, 0}};
+  int ready = ::poll(waiting, waiting[1].fd >= 0 ? 2 : 1, timeout_ms);
   if (ready < 0 && errno == EINTR) {
     repaint_if_requested();
     return false;
   }
-  if (ready <= 0) return false;
+  if (ready <= 0 || TerminalModes::ending_signal() != 0) return false;
+  if ((waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
   char bytes[256];
   ssize_t n = read(in_fd_, bytes, sizeof bytes);
   if (n <= 0) {

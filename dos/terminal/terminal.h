@@ -19,6 +19,16 @@
 
 namespace dromlex {
 
+// How a program uses the terminal beyond showing its screen.
+struct TerminalUse {
+  // The rows it needs; with fewer than the screen's 25, the rows shown on
+  // such a terminal follow the cursor (see TerminalRenderer).
+  int rows_needed = Screen::kRows;
+  // What SIGINT, SIGQUIT, SIGHUP and SIGTERM do: with
+  // end_through_the_program, wait() throws EndedBySignal.
+  EndingSignals ending = EndingSignals::end_at_once;
+};
+
 class Terminal : public Keyboard, public ScreenRenderer {
  public:
   // Takes the terminal: key-by-key input without echo (when `in_fd` is a
@@ -26,15 +36,18 @@ class Terminal : public Keyboard, public ScreenRenderer {
   // from then on. `out_fd` must be a terminal (std::runtime_error
   // otherwise). The modes come back on every way out of the program (see
   // TerminalModes); the screen stays as last shown.
-  explicit Terminal(Screen& screen, int in_fd = STDIN_FILENO, int out_fd = STDOUT_FILENO);
-  // Gives the terminal back; when the screen had to be shown clipped, says
-  // so once on standard error.
+  explicit Terminal(Screen& screen, int in_fd = STDIN_FILENO, int out_fd = STDOUT_FILENO,
+                    TerminalUse use = {});
+  // Gives the terminal back; when the screen had to be shown clipped (the
+  // terminal smaller than the program needs), says so once on standard
+  // error.
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
   std::optional<Key> poll() override;
-  // Throws std::runtime_error when the input has ended.
+  // Throws std::runtime_error when the input has ended, EndedBySignal when
+  // a signal asks the program to end (with end_through_the_program).
   Key wait() override;
 
   // An outside program is about to use the terminal: modes restored, the
@@ -61,6 +74,7 @@ class Terminal : public Keyboard, public ScreenRenderer {
   Screen& screen_;
   int in_fd_;
   int out_fd_;
+  TerminalUse use_;
   TerminalRenderer renderer_;
   std::unique_ptr<TerminalModes> modes_;
   KeyDecoder decoder_;

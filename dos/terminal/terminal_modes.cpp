@@ -1,5 +1,6 @@
 #include "dos/terminal/terminal_modes.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,6 +33,9 @@ struct State {
 State state;
 volatile sig_atomic_t suspended = 0;
 volatile sig_atomic_t repaint_requested = 0;
+volatile sig_atomic_t through_the_program = 0;
+volatile sig_atomic_t ending = 0;  // the signal that asks the program to end
+int wake_pipe[2] = {-1, -1};
 
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH};
 struct sigaction previous_actions[std::size(kHandledSignals)];
@@ -94,6 +98,14 @@ void on_signal(int signal_number) {
     stop_until_continued();
   } else if (suspended && (signal_number == SIGINT || signal_number == SIGQUIT)) {
     // The outside program that has the terminal gets it.
+  } else if (through_the_program && !suspended && ending == 0) {
+    ending = signal_number;
+    if (write(wake_pipe[1], "!", 1) < 0) {
+      // The pipe is full: a byte waits there already.
+    }
+  } else if (through_the_program && !suspended && signal_number != SIGINT && signal_number != SIGQUIT) {
+    // The way out is under way: a hang-up that follows Ctrl-C, or a second
+    // SIGTERM, waits for it.
   } else {
     set_saved_modes();
     state.active = false;
@@ -127,10 +139,24 @@ termios key_by_key(termios modes) {
   return modes;
 }
 
+void close_wake_pipe() {
+  for (int& fd : wake_pipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
 }  // namespace
 
-TerminalModes::TerminalModes(int in_fd, int out_fd, std::string enter, std::string leave) {
+TerminalModes::TerminalModes(int in_fd, int out_fd, std::string enter, std::string leave,
+                             EndingSignals ending_signals) {
   if (state.active) throw std::logic_error("the terminal's modes are already taken");
+  ending = 0;
+  through_the_program = 0;
+  if (ending_signals == EndingSignals::end_through_the_program) {
+    if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("no pipe for the signals");
+    through_the_program = 1;
+  }
   state.in_fd = in_fd;
   state.out_fd = out_fd;
   state.in_is_terminal = tcgetattr(in_fd, &state.saved) == 0;
@@ -160,6 +186,8 @@ TerminalModes::~TerminalModes() {
   for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
     if (installed[i]) sigaction(kHandledSignals[i], &previous_actions[i], nullptr);
   }
+  through_the_program = 0;
+  close_wake_pipe();
 }
 
 void TerminalModes::suspend() {
@@ -177,5 +205,9 @@ bool TerminalModes::take_repaint_request() {
   repaint_requested = 0;
   return true;
 }
+
+int TerminalModes::ending_signal() { return ending; }
+
+int TerminalModes::wake_fd() { return wake_pipe[0]; }
 
 }  // namespace dromlex

@@ -22,13 +22,29 @@ int sgr_foreground(int colour) {
 
 int sgr_background(int colour) { return 40 + kTerminalColour[colour & 7]; }
 
-TerminalRenderer::TerminalRenderer(const Screen& screen, int out_fd)
-    : screen_(screen), out_fd_(out_fd) {}
+TerminalRenderer::TerminalRenderer(const Screen& screen, int out_fd, int rows_needed)
+    : screen_(screen), out_fd_(out_fd), rows_needed_(rows_needed) {}
 
 void TerminalRenderer::set_size(int rows, int cols) {
   rows_ = std::max(rows, 1);
   cols_ = std::max(cols, 1);
-  if (rows_ < Screen::kRows || cols_ < Screen::kCols) was_clipped_ = true;
+  if (rows_ < rows_needed_ || cols_ < Screen::kCols) was_clipped_ = true;
+  top_ = 0;
+  scroll_to(screen_.cursor_row());
+}
+
+int TerminalRenderer::visible_rows() const { return std::min(rows_, Screen::kRows); }
+
+bool TerminalRenderer::scroll_to(int row) {
+  // Only a terminal that has the rows the program needs follows the
+  // cursor; a smaller one shows the top of the screen as far as it goes.
+  if (rows_ >= Screen::kRows || rows_ < rows_needed_) return false;
+  int top = top_;
+  if (row > top + rows_) top = row - rows_;
+  if (row <= top) top = row - 1;
+  if (top == top_) return false;
+  top_ = top;
+  return true;
 }
 
 void TerminalRenderer::cells_changed(int row, int col, int count) {
@@ -40,8 +56,8 @@ void TerminalRenderer::cells_changed(int row, int col, int count) {
 void TerminalRenderer::screen_changed() {
   if (!enabled_) return;
   foreground_ = background_ = -1;
-  int visible_rows = std::min(rows_, Screen::kRows);
-  for (int row = 1; row <= visible_rows; ++row) {
+  scroll_to(screen_.cursor_row());
+  for (int row = top_ + 1; row <= top_ + visible_rows(); ++row) {
     draw_cells(row, 1, Screen::kCols);
     if (cols_ > Screen::kCols) {  // blank what lies beside the screen
       use_terminal_default_colour();
@@ -58,7 +74,11 @@ void TerminalRenderer::screen_changed() {
 
 void TerminalRenderer::cursor_moved(int row, int col) {
   if (!enabled_) return;
-  move_to(std::min(row, rows_), std::min(col, cols_));
+  if (scroll_to(row)) {
+    screen_changed();
+    return;
+  }
+  move_to(std::clamp(row, top_ + 1, top_ + rows_), std::min(col, cols_));
   flush();
 }
 
@@ -69,7 +89,7 @@ void TerminalRenderer::beep() {
 }
 
 void TerminalRenderer::draw_cells(int row, int col, int count) {
-  if (row > rows_ || col > cols_) return;
+  if (row <= top_ || row > top_ + rows_ || col > cols_) return;
   int last = std::min({col + count - 1, cols_, Screen::kCols});
   move_to(row, col);
   for (int c = col; c <= last; ++c) {
@@ -80,7 +100,7 @@ void TerminalRenderer::draw_cells(int row, int col, int count) {
 }
 
 void TerminalRenderer::move_to(int row, int col) {
-  out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+  out_ += "\x1b[" + std::to_string(row - top_) + ";" + std::to_string(col) + "H";
 }
 
 void TerminalRenderer::use_colour(const Cell& cell) {

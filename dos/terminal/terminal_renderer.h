@@ -13,13 +13,19 @@ namespace dromlex {
 class TerminalRenderer : public ScreenRenderer {
  public:
   // Draws `screen` (which must outlive the renderer) to `out_fd`. Nothing
-  // is written until the first notification.
-  TerminalRenderer(const Screen& screen, int out_fd);
+  // is written until the first notification. `rows_needed`: the rows the
+  // program draws in, 25 unless it keeps the last rows free (dromcfg: 24);
+  // then a terminal that has those rows but fewer than 25 shows the rows
+  // around the cursor: the top ones, or, while the cursor is lower down
+  // (a list scrolling up from the bottom), the ones down to it.
+  TerminalRenderer(const Screen& screen, int out_fd, int rows_needed = Screen::kRows);
 
-  // The terminal's size. A terminal smaller than 80x25 shows the top left
-  // part of the screen; a larger one is blank beside and below it.
+  // The terminal's size. A terminal narrower than 80 columns or with fewer
+  // rows than are needed shows the top left part of the screen; a larger
+  // one is blank beside and below it.
   void set_size(int rows, int cols);
-  // Whether the screen was ever shown clipped to a smaller terminal.
+  // Whether the screen was ever shown clipped to a terminal smaller than
+  // the program needs.
   bool was_clipped() const { return was_clipped_; }
   // While an outside program has the terminal, nothing is written.
   void set_enabled(bool enabled) { enabled_ = enabled; }
@@ -31,12 +37,20 @@ class TerminalRenderer : public ScreenRenderer {
 
  private:
   void draw_cells(int row, int col, int count);
+  // The screen rows shown: top_ + 1 to top_ + visible_rows().
+  int visible_rows() const;
+  // Keeps screen row `row` in view when the rows follow the cursor; true
+  // when the rows shown moved (everything must be drawn again).
+  bool scroll_to(int row);
+  // Moves the terminal's cursor to screen row `row` (one shown), column `col`.
   void move_to(int row, int col);
   void use_colour(const Cell& cell);
   void use_terminal_default_colour();
   void flush();
   const Screen& screen_;
   int out_fd_;
+  int rows_needed_;
+  int top_ = 0;  // screen rows above the terminal's first row
   int rows_ = Screen::kRows;
   int cols_ = Screen::kCols;
   bool was_clipped_ = false;

@@ -84,6 +84,36 @@ TEST(TerminalRenderer, ClipsToASmallTerminalAndBlanksAroundALargeOne) {
   EXPECT_NE(shown.find("xy"), std::string::npos);
 }
 
+// A program that needs 24 rows on a terminal of 24: the top rows while the
+// cursor is on them, rows 2 to 25 once it is on row 25 (a list scrolling
+// up), the top again when it comes back; nothing counts as clipped.
+TEST(TerminalRenderer, RowsFollowTheCursorWhereTheProgramNeedsFewerThan25) {
+  Screen screen;
+  RenderedOutput output;
+  TerminalRenderer renderer(screen, output.fd(), 24);
+  renderer.set_size(24, 80);
+  EXPECT_FALSE(renderer.was_clipped());
+  screen.set_renderer(&renderer);
+  screen.locate(1, 1);
+  screen.print("top");
+  output.take();
+  screen.locate(25, 1);
+  screen.print("bottom");
+  std::string shown = output.take();
+  EXPECT_NE(shown.find("\x1b[24;1H"), std::string::npos);  // row 25 on the terminal's last row
+  EXPECT_EQ(shown.find("top"), std::string::npos);          // row 1 is out of view
+  EXPECT_EQ(shown.find("\x1b[25;"), std::string::npos);
+  screen.locate(1, 1);
+  shown = output.take();
+  EXPECT_NE(shown.find("top"), std::string::npos);
+  EXPECT_EQ(shown.find("bottom"), std::string::npos);
+  EXPECT_FALSE(renderer.was_clipped());
+
+  TerminalRenderer short_one(screen, output.fd(), 24);
+  short_one.set_size(23, 80);
+  EXPECT_TRUE(short_one.was_clipped());
+}
+
 TEST(TerminalRenderer, WritesNothingWhileAProgramHasTheTerminal) {
   Screen screen;
   RenderedOutput output;

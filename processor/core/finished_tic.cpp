@@ -10,17 +10,17 @@ std::string finished_tic_name(std::string_view tic_name) {
   return name.substr(0, name.find('.')) + "." + kFinishedTicExtension;
 }
 
-void delete_file_and_tic(Run& run) {
-  const std::string finished = finished_tic_name(run.tic.tic_name);
-  std::string tic = run.tic.tic_name;
+void delete_file_and_tic(FileSystem& fs, const std::string& file_name, const std::string& tic_name) {
+  const std::string finished = finished_tic_name(tic_name);
+  std::string tic = tic_name;
   try {
-    run.fs.rename(tic, finished);
+    fs.rename(tic, finished);
     tic = finished;
   } catch (const DosError&) {
     // Taken by a file that is no TIC of ours: the TIC goes as it is.
   }
-  run.fs.delete_file(run.tic.file_name);
-  run.fs.delete_file(tic);
+  fs.delete_file(file_name);
+  fs.delete_file(tic);
 }
 
 }  // namespace dromlex

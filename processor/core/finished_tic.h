@@ -21,10 +21,10 @@ inline constexpr const char* kFinishedTicExtension = "FIC";
 // "AB      .TIC" (or "AB.TIC") as the finished TIC's name "AB.FIC".
 std::string finished_tic_name(std::string_view tic_name);
 
-// In the inbound directory (current): deletes run.tic.file_name, then the
-// TIC, by way of its .FIC name. When the TIC cannot take that name (a file
-// of that name is there already) the two are deleted as they are. Throws
-// DosError when a deletion fails.
-void delete_file_and_tic(Run& run);
+// In the inbound directory (current): deletes `file_name`, then the TIC
+// `tic_name` (its TIC list entry), by way of its .FIC name. When the TIC
+// cannot take that name (a file of that name is there already) the two are
+// deleted as they are. Throws DosError when a deletion fails.
+void delete_file_and_tic(FileSystem& fs, const std::string& file_name, const std::string& tic_name);
 
 }  // namespace dromlex

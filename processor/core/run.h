@@ -65,7 +65,16 @@ struct TicRecord {
   std::optional<std::string> size{};    // the Size value as written
   std::optional<std::string> crc{};     // the Crc value as written
   std::optional<std::string> password{};  // the Pw value; never logged
+  // The From address whole, as the links file is searched for it: the
+  // layouts' from_address holds at most 12 characters, and a longer point
+  // address cut there is another node's.
+  std::string sender{};
 };
+
+// The address the TIC says it is from, for the links file.
+inline const std::string& sender_of(const TicRecord& tic) {
+  return tic.sender.empty() ? tic.from_address : tic.sender;
+}
 
 // Everything the TIC asks to replace: `replaces` (when not empty), then the
 // further Replaces of a keyword TIC, in their order.
@@ -112,6 +121,15 @@ struct KnownAreaList {
   std::vector<AreaEntry> entries;
 };
 
+// A file placed in DELETE mode whose inbound original and TIC go once the
+// run's placed files are on the disk (processor/files/placement.h).
+struct PlacedOriginal {
+  std::string placed;     // area_dir + "\\" + file_name
+  std::string file_name;  // in the inbound directory
+  std::string tic_name;
+  EntryStatus seen;       // the inbound file as its last check saw it
+};
+
 struct Run {
   Run(FileSystem& fs_in, CommandRunner& shell_in, Screen& screen_in, const Clock& clock_in)
       : fs(fs_in), shell(shell_in), screen(screen_in), clock(clock_in) {}
@@ -144,6 +162,8 @@ struct Run {
   TicRecord tic;
   bool diz_found = false;          // a File_Id.Diz of the current file waits
   EntryStatus announced_file;      // the current file as its size step saw it
+  // DELETE mode: placed files whose inbound originals wait for the sync.
+  std::vector<PlacedOriginal> placed_originals;
   std::optional<AreaEntry> area;   // the matched area of the current TIC
   std::optional<KnownAreaList> area_list;  // kept by the area lookup
   // The engine behind the built-in scanners (owned by main, handed to the

@@ -1,12 +1,14 @@
 #pragma once
 // Stand-ins that the processor's unit tests share: a console that swallows
-// what commands print, and a clock that always tells the same time.
+// what commands print, a clock that always tells the same time, and one
+// that stands after the late-file window of what is written now.
 
 #include <ctime>
 #include <string_view>
 
 #include "common/clock.h"
 #include "common/program_output.h"
+#include "processor/core/late_file_window.h"
 
 namespace dromlex {
 
@@ -34,6 +36,17 @@ class FixedClock : public Clock {
   int hour_;
   int minute_;
   int second_;
+};
+
+// Some hours after the late-file window of a file changed now has ended.
+class AfterLateFileWindowClock : public Clock {
+ public:
+  std::tm now() const override {
+    const std::time_t later = std::time(nullptr) + kLateFileWindowSeconds + 3600;
+    std::tm local{};
+    localtime_r(&later, &local);
+    return local;
+  }
 };
 
 }  // namespace dromlex

@@ -20,7 +20,7 @@ bool check_wanted(const Run& run) {
   const TicRecord& tic = run.tic;
   if (!tic.size && !tic.crc) return false;
   if (tic.read_by_keywords) return true;
-  const Link* link = run.links ? run.links->find(tic.from_address) : nullptr;
+  const Link* link = run.links ? run.links->find(sender_of(tic)) : nullptr;
   return link && link->check_layout_crc;
 }
 

@@ -35,17 +35,6 @@ TEST(FileCrc, CrcValuesAreHexadecimalInAnyCase) {
   }
 }
 
-// Some hours after the late-file window of a TIC written now has ended.
-class AfterTheWindow : public Clock {
- public:
-  std::tm now() const override {
-    const std::time_t later = std::time(nullptr) + kLateFileWindowSeconds + 3600;
-    std::tm local{};
-    localtime_r(&later, &local);
-    return local;
-  }
-};
-
 class FileCheckTest : public PipelineStepTest {
  protected:
   void SetUp() override {
@@ -99,7 +88,7 @@ TEST_F(FileCheckTest, AMismatchPlacesAndDeletesNothingAndTheTicWaitsForItsFile) 
 }
 
 TEST_F(FileCheckTest, AfterTheWindowAMismatchedTicIsSetAsideAsBad) {
-  AfterTheWindow later;
+  AfterLateFileWindowClock later;
   dromlex::Run run(fs_, shell_, screen_, later);
   run.start_dir = run_.start_dir;
   run.log_file = run_.log_file;

@@ -18,4 +18,9 @@ void remember_announced_file(Run& run);
 // modification time.
 bool announced_file_unchanged(Run& run);
 
+// announced_file_unchanged, and no other process may be writing the file
+// now (a lease probe: see FileSystem::may_be_written). What is placed and
+// imported is published only when this holds after the import.
+bool announced_file_settled(Run& run);
+
 }  // namespace dromlex

@@ -5,6 +5,7 @@
 
 #include "common/dos_error.h"
 #include "processor/files/announced_file_watch.h"
+#include "processor/files/write_guard.h"
 #include "processor/core/quiet_file_ops.h"
 #include "processor/core/activity_log.h"
 #include "processor/core/capture_file.h"
@@ -164,14 +165,46 @@ bool place_file(Run& run, const AreaEntry& area) {
   return true;
 }
 
-void finish_placed_tic(Run& run) {
-  if (!delete_mode(run)) return;
+void finish_placed_tic(Run& run, const AreaEntry& area, bool imported) {
   enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
-  if (!announced_file_unchanged(run)) {
-    report_changed(run);
+  // An imported file was found settled after its import; a writer that
+  // opens it since must change it to matter.
+  if (imported ? !announced_file_unchanged(run) : !announced_file_settled(run)) {
+    take_back_placed_file(run, area, imported);
+    enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
     return;
   }
-  delete_file_and_tic(run);
+  if (!delete_mode(run)) return;
+  run.placed_originals.push_back(
+      {area.area_dir + "\\" + run.tic.file_name, run.tic.file_name, run.tic.tic_name, run.announced_file});
+}
+
+void remove_placed_originals(Run& run) {
+  if (run.placed_originals.empty()) return;
+  std::vector<PlacedOriginal> originals = std::move(run.placed_originals);
+  run.placed_originals.clear();
+  enter_directory(run, run.settings.inbound_path, run.fs.current_directory());
+  std::vector<std::string> placed;
+  for (const PlacedOriginal& original : originals) placed.push_back(original.placed);
+  try {
+    // An inbound name may be a file's last one on the disk after a power
+    // cut: the placed one must be there before it goes.
+    run.fs.sync_files(placed);
+  } catch (const DosError& failure) {
+    log_entry(run, LogLevel::always,
+              std::string("  ?? The files placed in this run could not be written to the disk (") + failure.what() +
+                  "); their files and TICs stay in the inbound directory.");
+    return;
+  }
+  for (const PlacedOriginal& original : originals) {
+    if (!same_content(original.seen, run.fs.status(original.file_name))) {
+      log_entry(run, LogLevel::always,
+                "  ?? " + original.file_name + " changed while it was being processed; " + original.file_name +
+                    " and " + original.tic_name + " stay in the inbound directory.");
+      continue;
+    }
+    delete_file_and_tic(run.fs, original.file_name, original.tic_name);
+  }
 }
 
 }  // namespace dromlex

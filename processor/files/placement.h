@@ -30,12 +30,27 @@ namespace dromlex {
 // The inbound directory is current afterwards (when it can be entered).
 bool place_file(Run& run, const AreaEntry& area);
 
-// DELETE mode, after the TIC's import and replaced-file removal: enters the
-// inbound directory and deletes file_name, then tic_name (by way of its
-// .FIC name, finished_tic.h). Nothing in COPY
-// mode. When the file changed since its size was taken nothing is deleted
-// and an always "??" entry says so: the next run places it whole. Throws
-// DosError when a deletion fails (a run-level failure).
-void finish_placed_tic(Run& run);
+// After the TIC's import and replaced-file removal. When the inbound file
+// changed since its size was taken (or, for a file not imported, another
+// process may be writing it now; an imported one was probed after its
+// import), what was placed is taken back (take_back_placed_file, with
+// `imported`): nothing is deleted, and the next run places it whole.
+// Otherwise, in DELETE mode, file_name and tic_name wait in
+// run.placed_originals for remove_placed_originals. Nothing else in COPY
+// mode. The inbound directory is current afterwards.
+void finish_placed_tic(Run& run, const AreaEntry& area, bool imported);
+
+// DELETE mode, at the end of the TIC loop (however it ends): the files
+// placed in this run and their directory entries are put on the disk in
+// one sync of each file system, and only then are their inbound originals
+// and TICs deleted; so after a power cut no placed file lacks its bytes
+// while its original is gone, and a run of thousands of TICs pays for one
+// flush, not one per file. An original that changed since its check stays
+// with its TIC (an always "??" entry says so); a sync that fails leaves
+// them all, for the next run, which an always entry says. The inbound
+// directory is current afterwards. Each original goes before its TIC, by
+// way of the TIC's .FIC name (finished_tic.h). Throws DosError when a
+// deletion fails (a run-level failure).
+void remove_placed_originals(Run& run);
 
 }  // namespace dromlex

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/faulty_file_system.h"
 #include "processor/files/file_pipeline.h"
 #include "processor/files/pipeline_step_fixture.h"
 
@@ -35,7 +36,9 @@ TEST_F(PlacementScreenTest, MovingLineAndNotScannedNoticeStayOnScreen) {
   EXPECT_EQ(screen_.cell(17, 32).foreground, 15);
   EXPECT_EQ(screen_.cell(17, 36).foreground, 14);
   EXPECT_EQ(screen_.cell(17, 50).foreground, 15);
-  // Placed, counted, and gone from the inbound directory with its TIC.
+  // Placed, counted, and gone from the inbound directory with its TIC once
+  // the loop lets the originals of the placed files go.
+  remove_placed_originals(run_);
   EXPECT_EQ(run_.counters.files_placed, 1);
   EXPECT_EQ(run_.counters.bytes_placed, 4);
   EXPECT_TRUE(fs::exists(root_ / "FILES" / "UTILS" / "TOOL.ZIP"));
@@ -81,6 +84,48 @@ TEST_F(PlacementLinkTest, CopyModeCopiesKeepingTheTime) {
   std::ifstream in(copy);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "tool");
   EXPECT_TRUE(fs::exists(root_ / "IN" / "T1.DIC"));
+}
+
+}  // namespace
+}  // namespace dromlex
+
+namespace dromlex {
+namespace {
+
+using PlacementSyncTest = PipelineStepTest;
+
+// DELETE mode: the inbound originals go only once the placed files are on
+// the disk. A sync that fails (here through the seam's double) leaves file
+// and TIC in the inbound directory, and the log says why; the next try
+// lets them go.
+TEST_F(PlacementSyncTest, TheOriginalGoesOnlyAfterThePlacedFileIsSynced) {
+  FaultyFileSystem faulty(fs_);
+  faulty.fail(Fault().of(FileOperation::sync).named("C:\\FILES\\UTILS\\TOOL.ZIP").times(1));
+  dromlex::Run run{faulty, shell_, screen_, clock_};
+  run.start_dir = run_.start_dir;
+  run.log_file = run_.log_file;
+  run.settings = run_.settings;
+  run.tic = run_.tic;
+  run.announced_file = run_.announced_file;
+  EXPECT_EQ(run_file_pipeline(run), Next::tic);
+  EXPECT_TRUE(fs::exists(root_ / "FILES" / "UTILS" / "TOOL.ZIP"));
+  EXPECT_TRUE(fs::exists(root_ / "IN" / "TOOL.ZIP"));  // waits for the sync
+  remove_placed_originals(run);
+  EXPECT_EQ(faulty.failed(), 1);
+  EXPECT_TRUE(fs::exists(root_ / "IN" / "TOOL.ZIP"));
+  EXPECT_TRUE(fs::exists(root_ / "IN" / "T1.TIC"));
+  std::ifstream log(root_ / "BBS" / "RUN.LOG");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("  ?? The files placed in this run could not be written to the disk (Disk full); their "
+                      "files and TICs stay in the inbound directory."),
+            std::string::npos)
+      << text;
+
+  run.tic = run_.tic;
+  EXPECT_EQ(run_file_pipeline(run), Next::tic);
+  remove_placed_originals(run);
+  EXPECT_FALSE(fs::exists(root_ / "IN" / "TOOL.ZIP"));
+  EXPECT_FALSE(fs::exists(root_ / "IN" / "T1.TIC"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "processor/files/replaced_removal.h"
 
+#include <vector>
+
 #include "common/dos_error.h"
+#include "common/text_case.h"
 #include "common/text_reader.h"
 #include "dos/fs/dos_name.h"
 #include "processor/core/activity_log.h"
@@ -47,18 +50,39 @@ bool pattern_matches(Run& run, const std::string& replaces) {
 // Runs the kill from start_dir; the current directory is the area directory
 // on entry. A named file that is still there afterwards was not replaced:
 // an always entry says so (rafile said why on the screen).
-void kill_in_file_base(Run& run, const AreaEntry& area, const std::string& replaces) {
-  log_entry(run, LogLevel::one, "  $$ Killing file " + replaces + " using Rafile.Exe.");
-  const std::string file = has_wildcards(replaces) ? std::string() : run.fs.absolute(replaces);
+void kill_in_file_base(Run& run, const AreaEntry& area, const std::string& name) {
+  log_entry(run, LogLevel::one, "  $$ Killing file " + name + " using Rafile.Exe.");
+  const std::string file = has_wildcards(name) ? std::string() : run.fs.absolute(name);
   enter_directory(run, run.start_dir, run.fs.current_directory());
   run.screen.set_colour(7);
-  run.shell.run_command("rafile kill " + replaces + " " + area.ra_area_number);
+  run.shell.run_command("rafile kill " + name + " " + area.ra_area_number);
   draw_banner(run);
   if (!file.empty() && run.fs.is_file(file)) {
     log_entry(run, LogLevel::always,
-              "  ?? " + replaces + " could not be removed from " + area.area_dir + " (Rafile.Exe ended with errorlevel " +
+              "  ?? " + name + " could not be removed from " + area.area_dir + " (Rafile.Exe ended with errorlevel " +
                   std::to_string(run.shell.errorlevel()) + "); it stays.");
   }
+}
+
+// The files of the current (area) directory that `pattern` matches, but
+// for `file_name` (which they replace).
+std::vector<std::string> older_files(Run& run, const std::string& pattern, const std::string& file_name) {
+  std::vector<std::string> names;
+  for (const ListedEntry& entry : run.fs.list(pattern)) {
+    if (!entry.is_directory && to_upper_ascii(entry.name) != to_upper_ascii(file_name)) names.push_back(entry.name);
+  }
+  return names;
+}
+
+// A pattern: as a whole where the listing holds its comparison text and it
+// spares the file just placed; else each older file it matches.
+void remove_by_pattern(Run& run, const AreaEntry& area, const std::string& pattern) {
+  if (is_acceptable_replaces(pattern, run.tic.file_name) && pattern_matches(run, pattern)) {
+    kill_in_file_base(run, area, pattern);
+    return;
+  }
+  if (!is_specific_pattern(pattern)) return;
+  for (const std::string& name : older_files(run, pattern, run.tic.file_name)) kill_in_file_base(run, area, name);
 }
 
 }  // namespace
@@ -78,14 +102,24 @@ std::optional<std::string> pattern_comparison_text(std::string_view replaces) {
   return std::string(replaces.substr(0, replaces.size() - 2));
 }
 
+bool is_specific_pattern(std::string_view replaces) {
+  const std::string_view name = replaces.substr(0, replaces.find('.'));
+  const std::size_t wildcard = name.find_first_of("*?");
+  return wildcard == std::string_view::npos || wildcard >= 3;
+}
+
 void remove_replaced_file(Run& run, const AreaEntry& area, const std::string& replaces) {
   if (run.settings.remove_replaced != "Y") return;
-  if (!is_acceptable_replaces(replaces, run.tic.file_name)) return;
+  const bool pattern = !replaces.empty() && replaces.back() == '*';
+  // A pattern that matches the file just placed still names older ones.
+  if (!is_acceptable_replaces(replaces, pattern ? "" : run.tic.file_name)) return;
   try {
     enter_directory(run, area.area_dir, run.fs.current_directory());
-    bool found = replaces.back() == '*' ? pattern_matches(run, replaces)
-                                        : can_open_for_reading(run.fs, replaces);
-    if (found) kill_in_file_base(run, area, replaces);
+    if (pattern) {
+      remove_by_pattern(run, area, replaces);
+    } else if (can_open_for_reading(run.fs, replaces)) {
+      kill_in_file_base(run, area, replaces);
+    }
   } catch (const DosError&) {
     // Any failure ends the step; the TIC loop goes on with the next TIC.
   }

@@ -27,12 +27,24 @@ bool is_acceptable_replaces(std::string_view replaces, std::string_view file_nam
 // for other lengths, which then match nothing.
 std::optional<std::string> pattern_comparison_text(std::string_view replaces);
 
+// True when the pattern `replaces` names one family of files rather than
+// most of an area: its name part (before the dot) holds no wildcard
+// (NODELIST.*, NODEDIFF.A*), or at least three characters come before its
+// first wildcard (TOOL*.ZIP). *, *.*, ?.*, *.ZIP and A*.* do not.
+bool is_specific_pattern(std::string_view replaces);
+
 // The removal of one name the TIC replaces (run.tic.replaces, or one of a
 // keyword TIC's further Replaces); start_dir is current on entry of the
-// first. With remove_replaced "Y" and an acceptable `replaces` that is
-// found, logs "  $$ Killing file ..." (levels 1 and 2), runs "rafile kill
-// <replaces> <ra_area_number>" from start_dir with colour 7 and redraws the
-// banner. Any failure ends the step quietly.
+// first. With remove_replaced "Y"
+// and an acceptable `replaces` that is found, logs "  $$ Killing file ..."
+// (levels 1 and 2), runs "rafile kill <replaces> <ra_area_number>" from
+// start_dir with colour 7 and redraws the banner. A pattern is found when
+// an item of its "dir" listing equals its comparison text. A pattern whose
+// listing holds no such item, or that matches file_name (NODELIST.* for
+// NODELIST.123), removes instead, when it is a specific pattern, each
+// other file of the area directory that it matches, one plain-name kill
+// (with its own log entry) each; never file_name. Any failure ends the step
+// quietly.
 void remove_replaced_file(Run& run, const AreaEntry& area, const std::string& replaces);
 
 }  // namespace dromlex

@@ -15,6 +15,16 @@ TEST(AcceptableReplaces, OnlyOtherPlainNamesAndTrailingPatterns) {
   }
 }
 
+// The guard against patterns that would empty an area.
+TEST(SpecificPattern, NamesOneFamilyOfFiles) {
+  for (const char* specific : {"NODELIST.*", "NODEDIFF.A*", "A.*", "TOOL*.ZIP", "ABC?????.*", "FILES*"}) {
+    EXPECT_TRUE(is_specific_pattern(specific)) << specific;
+  }
+  for (const char* broad : {"*", "*.*", "?.*", "??????.*", "*.ZIP", "*.Z*", "A*.*", "AB*", "?ODELIST.*"}) {
+    EXPECT_FALSE(is_specific_pattern(broad)) << broad;
+  }
+}
+
 TEST(PatternComparisonText, DropsTheLastTwoCharactersOfFourToTen) {
   EXPECT_EQ(pattern_comparison_text("NODELIST.*"), "NODELIST");
   EXPECT_EQ(pattern_comparison_text("123.*"), "123");

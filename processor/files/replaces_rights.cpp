@@ -9,7 +9,7 @@ namespace {
 
 bool may_replace(const Run& run) {
   if (!run.links) return true;
-  const Link* link = run.links->find(run.tic.from_address);
+  const Link* link = run.links->find(sender_of(run.tic));
   return link && link->may_replace;
 }
 
@@ -25,7 +25,7 @@ void remove_replaced_files(Run& run, const AreaEntry& area) {
     } else {
       log_entry(run, LogLevel::always,
                 "  ?? Replaces " + name + " of " + run.tic.tic_name + " was ignored: Dromlex.Lnk does not let " +
-                    run.tic.from_address + " remove files.");
+                    sender_of(run.tic) + " remove files.");
     }
   }
 }

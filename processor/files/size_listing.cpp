@@ -8,13 +8,33 @@ namespace {
 
 bool is_summary_item(std::string_view item) { return characters(item, 3, 4) == "file"; }
 
-// Style "DOS6": the number may be split at its commas into up to three items.
+// The most comma groups a listed size has (2^64 has seven).
+constexpr int kMostGroups = 7;
+
+bool ends_the_number(std::string_view item) { return characters(item, 5, 1) == "b"; }
+
+// A size of a thousand million bytes or more: four groups or more, the first
+// of them after the summary item's last blank, each further one an item of
+// its own up to the one that ends in "bytes".
+std::string long_size_text(TextReader& listing, const std::string& summary, std::string text) {
+  std::size_t blank = summary.rfind(' ');
+  text.insert(0, blank == std::string::npos ? summary : summary.substr(blank + 1));
+  for (int group = 4; group <= kMostGroups; ++group) {
+    std::string next = listing.read_item();
+    if (ends_the_number(next)) return text + characters(next, 1, 3);
+    text += next;
+  }
+  return text;
+}
+
+// Style "DOS6": the number is split at its commas into items.
 std::string dos6_size_text(TextReader& listing, const std::string& summary) {
   if (characters(summary, 25, 1) == "b") return characters(summary, 21, 3);
   std::string second = listing.read_item();
-  if (characters(second, 5, 1) == "b") return last_characters(summary, 3) + characters(second, 1, 3);
+  if (ends_the_number(second)) return last_characters(summary, 3) + characters(second, 1, 3);
   std::string third = listing.read_item();
-  return last_characters(summary, 3) + second + characters(third, 1, 3);
+  if (ends_the_number(third)) return last_characters(summary, 3) + second + characters(third, 1, 3);
+  return long_size_text(listing, summary, second + third);
 }
 
 }  // namespace

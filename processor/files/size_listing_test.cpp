@@ -41,6 +41,31 @@ TEST(SizeText, TakesTheDigitsAtTheirPositionsInEitherStyle) {
   }
 }
 
+// Sizes of a thousand million bytes and more, as the interpreter lists
+// them in both styles (a number as wide as its column still stands after
+// a blank), are read whole.
+TEST(SizeText, SizesOfAnyLengthAreReadInEitherStyle) {
+  const std::string free6 = "                     80,000,000,000 bytes free";
+  const std::string free5 = "                    80000000000 bytes free";
+  struct Case {
+    std::string summary, free_line, digits;
+  } cases[] = {
+      {"        1 file(s)   999,999,999 bytes", free6, "999999999"},
+      {"        1 file(s) 1,073,741,824 bytes", free6, "1073741824"},
+      {"        1 file(s) 12,345,678,901 bytes", free6, "12345678901"},
+      {"        1 file(s) 18,446,744,073,709,551,615 bytes", free6, "18446744073709551615"},
+      {"        1 file(s) 1073741824 bytes", free5, "1073741824"},
+      {"        1 file(s) 12345678901 bytes", free5, "12345678901"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.summary);
+    const std::string text = size_text(listing(c.summary, c.free_line));
+    const std::size_t first = text.find_first_not_of(' ');
+    EXPECT_EQ(text.substr(first, c.digits.size()), c.digits);
+    EXPECT_TRUE(text.size() == first + c.digits.size() || text[first + c.digits.size()] == ' ') << text;
+  }
+}
+
 TEST(SizeText, ListingThatEndsBeforeTheDigitsFails) {
   EXPECT_THROW(size_text("File not found\r\n"), DosError);
 }

@@ -11,8 +11,10 @@ namespace dromlex {
 
 namespace {
 
-bool later(const std::timespec& a, const std::timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+// True when `a` is not before `b`. File times are coarse (a clock tick):
+// a file that arrives within the tick of the rename shows the same time.
+bool not_before(const std::timespec& a, const std::timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec >= b.tv_nsec;
 }
 
 // "AB.BIC" as its TIC list entry would read: "AB      .TIC".
@@ -29,7 +31,7 @@ std::string arrived_file(Run& run, const std::string& bic, const EntryStatus& se
   const std::string& file = parsed.record.file_name;
   if (!is_acceptable_file_name(file) || is_processor_file_name(file)) return {};
   const EntryStatus status = run.fs.status(file);
-  if (status.kind != EntryKind::file || !later(status.changed, set_aside.changed)) return {};
+  if (status.kind != EntryKind::file || !not_before(status.changed, set_aside.changed)) return {};
   return file;
 }
 

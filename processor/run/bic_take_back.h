@@ -12,7 +12,7 @@ namespace dromlex {
 // In the inbound directory (current), before the TIC list is written: for
 // each .BIC renamed within kLateFileWindowSeconds whose TIC (read as the
 // TIC loop reads it) announces a file that is now there, as a regular file
-// that changed after the TIC was set aside: "ren NAME.BIC *.TIC" and, at
+// that changed since the TIC was set aside (not before its rename): "ren NAME.BIC *.TIC" and, at
 // log level 2, "  !! FILE has arrived: NAME.BIC is taken back as
 // NAME.TIC.". Anything that fails leaves that .BIC as it is; never throws
 // DosError.

@@ -21,6 +21,7 @@
 #include "dos/fs/directory_lock.h"
 #include "dos/fs/dos_file_system.h"
 #include "dos/fs/host_entry.h"
+#include "dos/fs/board_owner.h"
 #include "dos/programs/program_directory.h"
 #include "dos/programs/scan_engine.h"
 #include "dos/terminal/terminal.h"
@@ -95,6 +96,11 @@ int main(int argc, char** argv) {
   const std::string tail = command_tail(argc, argv);
   const std::string program_dir = program_directory();
   if (is_setup_tail(tail)) return start_configuration_utility(program_dir, std::cerr);
+  // Root on a board of another user runs as that user, or not at all.
+  if (std::optional<std::string> refused = take_board_owners_identity(canonical_host_path("."), "dromlex")) {
+    std::cerr << *refused << "\n";
+    return kExitUsageOrConfiguration;
+  }
   const char* drives = std::getenv("DOS_DRIVES");
   try {
     // One run per board at a time, held until the program ends. A call
@@ -117,7 +123,7 @@ int main(int argc, char** argv) {
     return run_processor(tail, environment);
   } catch (const DosError& failure) {
     // The drives or the start directory are unusable (DOS_DRIVES).
-    std::cerr << "dromlex: " << failure.what() << "\n";
+    std::cerr << "dromlex: " << shown_failure(failure) << "\n";
     log_start_outside_the_drives_when_so(tail, drives);
     return kExitUsageOrConfiguration;
   }

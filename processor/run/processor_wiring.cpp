@@ -27,8 +27,9 @@ ProcessorWiring::ProcessorWiring(const ProcessorEnvironment& environment, Consol
       disk_(environment.drives, &index_),
       held_(layered(layer_, disk_, environment.start_dir, disk_layer), {"SIZE.DAT", "WRK.BBS"},
             {"CAP"}),
+      named_(held_),
       scan_engine_(environment.scan),
-      shell_(held_, console, environment.shell) {
+      shell_(named_, console, environment.shell) {
   shell_.register_in_process("RAFILE", environment.shell.program_dir + "/rafile",
                              [this](InProcessCall& call) { return run_rafile(call, open_base_); });
   shell_.use_scan_engine(scan_engine_);
@@ -55,7 +56,7 @@ ProcessorOutcome ProcessorWiring::run(const std::string& tail, Screen& screen, c
   } catch (const std::exception& failure) {
     // A failure outside every handling (DosError), or the host refusing
     // memory or a process: shown, and the run counts as ended early.
-    show_failure_description(screen, failure.what());
+    show_failure_description(screen, shown_failure(failure));
     status = kExitEndedEarly;
   }
   return {status, run.settings_problem};

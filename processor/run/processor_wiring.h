@@ -4,7 +4,8 @@
 // program runs. From the disk up: the DOS file system over the host (with
 // the directory index), optionally a layer the caller puts over the disk (a
 // test's FaultyFileSystem), the files of one step held in memory, the
-// command interpreter with our own rafile run in process, the scan engine
+// layer that names in each failure the path it is about, the command
+// interpreter with our own rafile run in process, the scan engine
 // (one for the run: a clamd found or a database loaded serves every
 // archive), and the run.
 
@@ -16,6 +17,7 @@
 
 #include "common/clock.h"
 #include "common/file_system.h"
+#include "common/path_naming_file_system.h"
 #include "common/program_output.h"
 #include "common/screen.h"
 #include "dos/fs/directory_index.h"
@@ -62,7 +64,7 @@ class ProcessorWiring {
   ProcessorWiring& operator=(const ProcessorWiring&) = delete;
 
   // The seam every step and command uses.
-  FileSystem& files() { return held_; }
+  FileSystem& files() { return named_; }
   CommandInterpreter& shell() { return shell_; }
   ScanEngine& scan_engine() { return scan_engine_; }
 
@@ -85,6 +87,7 @@ class ProcessorWiring {
   // The run's files of one step: capture files, the number scratch file and
   // the import list live in memory while they exist.
   HeldFileSystem held_;
+  PathNamingFileSystem named_;
   OpenFileBase open_base_;
   ScanEngine scan_engine_;
   CommandInterpreter shell_;

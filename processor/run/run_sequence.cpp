@@ -17,11 +17,11 @@
 #include "processor/run/planted_entries.h"
 #include "processor/run/sender_check.h"
 #include "processor/files/file_pipeline.h"
+#include "processor/files/placement.h"
 #include "processor/core/screen_layout.h"
 #include "processor/run/startup_screens.h"
 #include "processor/run/tic_list.h"
 #include "processor/run/tic_reading.h"
-#include "processor/core/tic_renaming.h"
 
 namespace dromlex {
 
@@ -40,7 +40,7 @@ bool start_log_block(Run& run) {
     append_log(run, log_block_start(run.start_date, run.start_time));
     return true;
   } catch (const DosError& failure) {
-    show_failure_description(run.screen, failure.what());
+    show_failure_description(run.screen, shown_failure(failure));
     return false;
   }
 }
@@ -62,42 +62,6 @@ bool configure(Run& run) {
     show_configuration_screen(run.screen);
     log_entry(run, LogLevel::always,
               "  ?? Dromlex.Cfg was not found in the current directory. Execution halted.");
-    return false;
-  }
-}
-
-// Reads the TIC into run.tic. A TIC that cannot be read (cut short, a
-// Ctrl-Z in its middle, a directory of that name) is set aside instead of
-// ending the run: renamed .BAD and counted as bad, with an always entry
-// that names it and says why; the loop goes on with the next TIC. A disk
-// that failed to read it (EIO) leaves it .TIC, with an always entry. False
-// for such a TIC.
-bool read_tic_or_set_aside(Run& run, const std::string& tic_name) {
-  try {
-    read_tic(run, tic_name);
-    return true;
-  } catch (const DosError& failure) {
-    run.tic = TicRecord{};
-    run.tic.tic_name = tic_name;
-    if (is_disk_failure(failure.what())) {
-      // The disk, not the TIC: it may read whole next time.
-      log_entry(run, LogLevel::always,
-                "  ?? " + tic_name + " could not be read (" + failure.what() + "); it stays for the next run.");
-      return false;
-    }
-    const EntryStatus status = run.fs.status(tic_name);
-    std::string why = status.kind == EntryKind::directory ? "it is a directory" : failure.what();
-    if (status.kind == EntryKind::file && status.size > kTicReadLimit) {
-      why += " within its first " + std::to_string(kTicReadLimit) + " bytes";
-    }
-    const std::string bad = renamed_tic_name(tic_name, "BAD");
-    const std::string entry = "  ?? " + tic_name + " could not be read (" + why + ")!";
-    run.counters.bad_tics += 1;
-    if (rename_tic(run, "*.bad")) {
-      log_entry(run, LogLevel::always, entry, {"               Renamed " + tic_name + " to " + bad + "."});
-    } else {
-      log_entry(run, LogLevel::always, entry + " " + refused_rename_text(tic_name, bad));
-    }
     return false;
   }
 }
@@ -128,21 +92,28 @@ LoopEnd run_tic_loop(Run& run) {
     while (auto tic_name = next_tic_name(run)) {
       run.diz_found = false;
       run.area.reset();
-      if (!read_tic_or_set_aside(run, *tic_name) || !sender_accepted(run)) continue;
+      if (!take_tic(run, *tic_name) || !sender_accepted(run)) continue;
       const Next next = run_file_pipeline(run);
       if (next == Next::tic) continue;
       if (next == Next::rebuild) {
         rebuild_tic_list(run);
         continue;
       }
+      remove_placed_originals(run);
       return loop_end_for(next);
     }
+    remove_placed_originals(run);
     run_external_utilities(run);
     return LoopEnd::exhausted;
   } catch (const DosError& failure) {
     // A run-level failure: the run ends early, and says why on its screen
-    // (which a run without a terminal writes to standard error).
-    show_failure_description(run.screen, failure.what());
+    // (which a run without a terminal writes to standard error). What was
+    // placed still lets its originals go; failing that, the next run does.
+    show_failure_description(run.screen, shown_failure(failure));
+    try {
+      remove_placed_originals(run);
+    } catch (const DosError&) {
+    }
     return LoopEnd::failed;
   }
 }
@@ -199,7 +170,7 @@ int run_dromlex(Run& run, std::string_view command_tail) {
     run.start_dir = capture_current_directory(run, "dir.cap");
   } catch (const DosError& failure) {
     show_failure_description(run.screen, "The start directory could not be determined:");
-    show_failure_description(run.screen, failure.what());
+    show_failure_description(run.screen, shown_failure(failure));
     return kExitUsageOrConfiguration;
   }
   if (!configure(run) || !load_links_file(run)) return kExitUsageOrConfiguration;

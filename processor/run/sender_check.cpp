@@ -4,7 +4,7 @@
 
 namespace dromlex {
 
-const Link* sending_link(const Run& run) { return run.links ? run.links->find(run.tic.from_address) : nullptr; }
+const Link* sending_link(const Run& run) { return run.links ? run.links->find(sender_of(run.tic)) : nullptr; }
 
 bool sender_accepted(Run& run) {
   if (!run.links) return true;
@@ -12,12 +12,13 @@ bool sender_accepted(Run& run) {
   const Link* link = sending_link(run);
   if (link && password_matches(*link, tic.password)) return true;
   std::string entry = "  ?? " + tic.tic_name;
-  if (tic.from_address.empty()) {
+  const std::string& sender = sender_of(tic);
+  if (sender.empty()) {
     entry += " names no sender (From); only the links in Dromlex.Lnk are taken!";
   } else if (!link) {
-    entry += " is from " + tic.from_address + ", which is not a link in Dromlex.Lnk!";
+    entry += " is from " + sender + ", which is not a link in Dromlex.Lnk!";
   } else {
-    entry += " from " + tic.from_address + (tic.password ? " carries a wrong TIC password!" : " carries no TIC password!");
+    entry += " from " + sender + (tic.password ? " carries a wrong TIC password!" : " carries no TIC password!");
   }
   set_aside_tic(run, "*.s*", kRefusedSenderExtension, LogLevel::always, entry);
   return false;

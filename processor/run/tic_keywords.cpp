@@ -32,12 +32,14 @@ void join_line(std::string& description, const std::string& line) {
 void add_unpositioned_values(TicRecord& record, std::string_view text) {
   bool long_name_seen = false;
   bool origin_seen = false;
+  bool sender_seen = false;
   for (const KeywordLine& line : keyword_lines(text)) {
     if (line.keyword == "SIZE") keep_first(record.size, line.value);
     else if (line.keyword == "CRC") keep_first(record.crc, line.value);
     else if (line.keyword == "PW") keep_first(record.password, line.value);
     else if (line.keyword == "LFILE" || line.keyword == "FULLNAME") keep_first(record.long_name, long_name_seen, line.value);
     else if (line.keyword == "ORIGIN") keep_first(record.origin, origin_seen, as_one_line(line.value));
+    else if (line.keyword == "FROM") keep_first(record.sender, sender_seen, as_one_line(line.value));
   }
 }
 

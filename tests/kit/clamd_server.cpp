@@ -54,7 +54,7 @@ ClamdServer::ClamdServer(const std::string& dir, const std::string& database_dir
     dup2(out, 1);
     dup2(out, 2);
     const std::string config = "--config-file=" + config_file_;
-    execl("/usr/sbin/clamd", "clamd", config.c_str(), static_cast<char*>(nullptr));
+    execl(kClamd, "clamd", config.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);

@@ -5,7 +5,15 @@
 
 #include <string>
 
+#include "tests/kit/required_tool.h"
+
+// In a test that starts a ClamdServer: skipped where clamd is not
+// installed, failed under CI.
+#define DROMLEX_REQUIRE_CLAMD() DROMLEX_REQUIRE_TOOL(::dromlex::testing::kClamd, "clamav-daemon")
+
 namespace dromlex::testing {
+
+inline constexpr const char* kClamd = "/usr/sbin/clamd";
 
 class ClamdServer {
  public:

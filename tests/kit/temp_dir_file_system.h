@@ -90,6 +90,10 @@ class TempDirFileSystem : public FileSystem {
     if (ec) throw DosError(kAccessDenied);
   }
   bool link_file(std::string_view, std::string_view) override { return false; }
+  bool may_be_written(std::string_view) override { return false; }
+  void sync_files(const std::vector<std::string>& names) override {
+    for (const std::string& name : names) path_to_read(name);
+  }
   void rename(std::string_view from, std::string_view to) override {
     if (std::filesystem::exists(dir_.file(to))) throw DosError(kAccessDenied);
     replace(from, to);
@@ -111,6 +115,17 @@ class TempDirFileSystem : public FileSystem {
     if (!std::filesystem::remove(dir_.file(name), ec)) throw DosError(kAccessDenied);
   }
   void remove_hidden_entries(std::string_view) override {}
+  // No marks here: a directory of the name is taken as it is.
+  ScratchClaim claim_scratch_directory(std::string_view name) override {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dir_.file(name), ec)) return ScratchClaim::file_in_the_way;
+    if (!std::filesystem::is_directory(dir_.file(name), ec)) make_directory(name);
+    return ScratchClaim::ready;
+  }
+  bool is_scratch_directory(std::string_view name) override {
+    std::error_code ec;
+    return std::filesystem::is_directory(dir_.file(name), ec);
+  }
 
   std::string host_current_directory() const override { return dir_.path(); }
   std::string host_directory_path(std::string_view) override { return dir_.path(); }

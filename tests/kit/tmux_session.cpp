@@ -136,6 +136,8 @@ std::optional<int> TmuxSession::wait_for_exit(std::chrono::milliseconds timeout)
   return exit_status();
 }
 
+void TmuxSession::hang_up() { tmux({"kill-server"}); }
+
 std::string TmuxSession::pane_tty() const {
   std::string tty = tmux({"display-message", "-p", "-t", "t", "#{pane_tty}"});
   while (!tty.empty() && tty.back() == '\n') tty.pop_back();

@@ -104,6 +104,11 @@ class TmuxSession {
   // still runs after `timeout`.
   std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = kPaneTimeout) const;
 
+  // Closes the pane's terminal as a dropped connection does: the tmux
+  // server goes, its programs get SIGHUP and their input ends. Nothing of
+  // the pane can be read afterwards.
+  void hang_up();
+
   // The pane's terminal device ("/dev/pts/7").
   std::string pane_tty() const;
   // The server's socket, for `tmux -S`.
