@@ -1,29 +1,28 @@
-// Kills: a DELETE-mode run over a mixed inbound (archives with and without
-// File_Id.Diz, Replaces lines, a missing file, an unconfigured area) is
-// killed at many points, then a normal run follows. Whatever the point, the
-// board must end exactly as one uninterrupted run leaves it: every file in
-// its area and in the file base once, the replaced files gone, the renamed
-// TICs in the inbound directory, no temporary file anywhere, and a file base
-// that passes SQLite's integrity check.
+// Kills on the sweep board (tests/kit/sweep_board.h: a TIC of every kind, a
+// NodeDiff, Replaces by name and by pattern, the scanner, an external
+// utility), in both file modes. Whatever the point, one more run must leave
+// the board, the file base and the inbound directory exactly as one
+// uninterrupted run leaves them: every file in its area and in the file base
+// once, the replaced files gone, the set-aside TICs in the inbound
+// directory, nothing left over (hidden names, SQLite's journal and pending
+// deletions included), a file base that passes SQLite's integrity check,
+// and no process that outlived the killed run.
 //
-// The kill points are the operations through the run's file seam (the
-// fault double kills the process as the n-th begins), the run's system
-// calls that change files (SIGKILL delivered by strace as the n-th call of a
-// kind begins, rafile's SQLite writes included, as it runs in process) and
-// the starts of the outside programs (the unpacker, as it starts, kills the
-// run that started it).
+// The kill points: a sample of the full sweep (bench/kill_sweep_bench.cpp,
+// every system call of a run), killing the whole tree of processes or the
+// calling process alone (an unpacker that dies under a run that goes on);
+// the operations through the run's file seam (the fault double kills the
+// process as the n-th begins, the interpreter's and rafile's included); and
+// the starts of the unpackers.
 
-#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
-#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,9 +30,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/in_process_dromlex.h"
-#include "tests/kit/archive_writer.h"
-#include "tests/kit/test_archives.h"
-#include "tests/kit/test_board.h"
+#include "tests/kit/kill_sweep.h"
+#include "tests/kit/sweep_board.h"
 
 namespace dromlex::testing {
 namespace {
@@ -41,265 +39,141 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-// The calls that change files or directories, and the opens that create
-// them; a kill may come before any of them.
-constexpr const char* kFileCalls =
-    "openat,creat,write,pwrite64,writev,rename,renameat,renameat2,unlink,unlinkat,link,linkat,"
-    "mkdir,mkdirat,rmdir,ftruncate,fsync,fdatasync";
-constexpr const char* kStrace = "/usr/bin/strace";
-constexpr int kMostFileCallPoints = 60;
+// Every n-th point of a run's system calls (about 4,300 of them), and one in
+// each step of the run that those miss.
+constexpr long kEveryNth = 40;
+// The sample's points are tried this many at a time.
+constexpr int kThreads = 4;
+// About this many operations through the file seam are tried in each mode.
+constexpr int kMostSeamPoints = 60;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string describe(const KillSweep::Figures& figures) {
+  std::string text = std::to_string(figures.tried) + " kill points tried, " + std::to_string(figures.held) + " held";
+  for (const KillPointResult& failed : figures.failed) text += "\n" + failed.report;
+  return text;
 }
 
-std::string pragma_integrity_check(const std::string& database) {
-  sqlite3* db = nullptr;
-  std::string answer = "cannot open";
-  if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-      answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+// What the reference is: one uninterrupted run of the sweep board.
+TEST(KillSweep, UninterruptedRunPlacesReplacesAndSetsAside) {
+  const std::string file_base =
+      "; Area 1\r\n"
+      "BARE.ZIP     Announced BARE.ZIP\r\n"
+      "DIZ.ZIP      From the archive \r\n"
+      "NEW.TXT      Announced NEW.TXT\r\n"
+      "NEWGAME.LZH  From the archive \r\n"
+      "TOOLS.ARJ    From the archive \r\n"
+      "; Area 2\r\n"
+      "TOOLS2.ZIP   Tools two\r\n";
+  const Lines set_aside = {"B4.BIC", "B6.BAD", "B9.VIC", "BA.BAD", "EICAR.VIP", "ELSE.ZIP"};
+  for (const char* mode : {"COPY", "DELETE"}) {
+    SCOPED_TRACE(mode);
+    TestBoard board;
+    make_sweep_board(board, mode);
+    const TestBoard::Result run = board.run("dromlex", {kSweepLog}, "C:\\BBS");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(board.run("rafile", {"list"}, "C:\\BBS").out, file_base);
+    EXPECT_EQ(board.list("C:\\FILES\\GAMES"),
+              (Lines{"BARE.ZIP", "DIZ.ZIP", "FILES.BBS", "NEW.TXT", "NEWGAME.LZH", "TOOLS.ARJ"}));
+    EXPECT_EQ(board.list("C:\\FILES\\UTILS"), Lines{"TOOLS2.ZIP"});
+    EXPECT_EQ(board.list("C:\\ND"), Lines{"NODEDIFF.025"});
+    if (std::string(mode) == "DELETE") {
+      EXPECT_EQ(board.list("C:\\IN"), set_aside);
+      EXPECT_EQ(board.list("C:\\FILES\\NODELIST"), Lines{"NODEDIFF.A25"});
+    } else {
+      // Handled TICs are .TIC again with their files; the NodeDiff was
+      // deleted after unpacking.
+      EXPECT_EQ(board.list("C:\\IN"),
+                (Lines{"0F3A9B12.TIC", "B1.TIC", "B2.TIC", "B3.TIC", "B4.BIC", "B5.TIC", "B6.BAD", "B7.TIC", "B9.VIC",
+                       "BA.BAD", "BARE.ZIP", "DIZ.ZIP", "EICAR.VIP", "ELSE.ZIP", "NEW.TXT", "NEWGAME.LZH", "TOOLS.ARJ",
+                       "tools2.zip"}));
+      EXPECT_EQ(board.list("C:\\FILES\\NODELIST"), Lines{});
     }
-    sqlite3_finalize(statement);
   }
-  sqlite3_close(db);
-  return answer;
 }
 
-// What a board holds after its runs, the logs aside: every file below the
-// drive with its size, and the file base as rafile lists it.
-struct BoardState {
-  std::map<std::string, std::uintmax_t> files;
-  std::string file_base;
-  bool operator==(const BoardState&) const = default;
+struct SampleCase {
+  const char* mode;
+  bool whole_tree;
 };
 
-void PrintTo(const BoardState& state, std::ostream* out) {
-  for (const auto& [name, size] : state.files) *out << "\n  " << name << " " << size;
-  *out << "\n" << state.file_base;
+void PrintTo(const SampleCase& c, std::ostream* out) {
+  *out << c.mode << (c.whole_tree ? ", the whole tree" : ", the calling process alone");
 }
 
-// A DELETE-mode board with a mixed inbound; the file base already holds the
-// two releases that TICs replace.
-void make_mixed_board(const TestBoard& board) {
-  Settings settings = basic_settings();
-  settings.log_level = "1";
-  settings.file_mode = "DELETE";
-  settings.import_file_id_diz = "Y";
-  settings.remove_replaced = "Y";
-  board.make_dirs("C:\\ARC");
-  board.make_dirs("C:\\LOGS");
-  board.make_dirs("C:\\FILES\\GAMES");
-  board.write_config("C:\\BBS", settings, {{"GAMES", "1", "", "C:\\FILES\\GAMES"}});
+class KillSweepSample : public ::testing::TestWithParam<SampleCase> {};
 
-  board.write_file("C:\\FILES\\GAMES\\OLD.TXT", "old text");
-  board.write_file("C:\\FILES\\GAMES\\OLDGAME.LZH", "old game");
-  board.write_lines("C:\\FILES\\GAMES\\OLD.LST", {"OLD.TXT An older text", "OLDGAME.LZH An older game"});
-  const TestBoard::Result imported =
-      board.run("rafile", {"import", "1", "C:\\FILES\\GAMES\\OLD.LST"}, "C:\\BBS");
-  if (imported.exit_code != 0) throw std::runtime_error("rafile import: " + imported.out + imported.err);
-  fs::remove(board.host("C:\\FILES\\GAMES\\OLD.LST"));
-
-  const Member diz{"FILE_ID.DIZ", "From the archive\r\n", ""};
-  const Member body{"GAME.EXE", std::string(3000, 'g'), ""};
-  board.write_file("C:\\IN\\DIZ.ZIP", stored_zip({diz, body}));
-  board.write_file("C:\\IN\\BARE.ZIP", stored_zip({body}));
-  make_archive(board, Archiver::arj, "C:\\IN\\TOOLS.ARJ", {diz, body});
-  // jlha starts a Java machine: made once, written on every fresh board.
-  static const std::string lzh = archive_bytes(Archiver::lha, {diz, body});
-  board.write_file("C:\\IN\\NEWGAME.LZH", lzh);
-  board.write_file("C:\\IN\\NEW.TXT", std::string(500, 't'));
-  board.write_file("C:\\IN\\ELSE.ZIP", "for an area that is not there");
-  struct Announce {
-    const char* tic;
-    const char* file;
-    const char* replaces;
-    const char* area;
-  };
-  for (const Announce& a : std::vector<Announce>{{"B1.TIC", "DIZ.ZIP", "", "GAMES"},
-                                                 {"B2.TIC", "BARE.ZIP", "", "GAMES"},
-                                                 {"B3.TIC", "NEW.TXT", "OLD.TXT", "GAMES"},
-                                                 {"B4.TIC", "GONE.ZIP", "", "GAMES"},
-                                                 {"B5.TIC", "TOOLS.ARJ", "", "GAMES"},
-                                                 {"B6.TIC", "ELSE.ZIP", "", "NOWHERE"},
-                                                 {"B7.TIC", "NEWGAME.LZH", "OLDGAME.LZH", "GAMES"}}) {
-    std::string text = std::string("File ") + a.file + "\r\n";
-    if (*a.replaces) text += std::string("Replaces ") + a.replaces + "\r\n";
-    text += std::string("Desc Announced ") + a.file + "\r\nArea " + a.area + "\r\nCrc 0\r\n-\r\nFrom 1:2/3\r\n";
-    board.write_file(std::string("C:\\IN\\") + a.tic, text);
-  }
+TEST_P(KillSweepSample, KilledAtSystemCallsTheNextRunCompletesTheWork) {
+  const SampleCase c = GetParam();
+  const KillSweep sweep(c.mode, "all");
+  const std::vector<long> points = sweep.sample(kEveryNth);
+  const KillSweep::Figures figures = sweep.try_points(points, c.whole_tree, kThreads);
+  EXPECT_GT(figures.tried, static_cast<long>(points.size()) * 9 / 10);
+  EXPECT_TRUE(figures.failed.empty()) << describe(figures);
+  std::cout << c.mode << " mode, killing " << (c.whole_tree ? "the whole tree" : "the calling process alone")
+            << " at a sample of the " << sweep.trace().size() << " system calls of a run: " << figures.tried
+            << " kill points tried, " << figures.held << " held\n";
 }
 
-class KillSweep : public ::testing::Test {
- protected:
-  // A fresh mixed board, made anew for every kill point.
-  static std::unique_ptr<TestBoard> fresh_board() {
-    auto board = std::make_unique<TestBoard>();
-    make_mixed_board(*board);
-    return board;
-  }
-
-  static TestBoard::Result normal_run(const TestBoard& board) {
-    return board.run("dromlex", {"C:\\LOGS\\RUN.LOG"}, "C:\\BBS");
-  }
-
-  // dromlex under strace, killed as its `n`-th call of `call` begins.
-  static TestBoard::Result run_killed_at(const TestBoard& board, const std::string& call, int n) {
-    return board.run_binary(kStrace,
-                            {"-o", "/dev/null", "-e", "trace=" + call, "-e",
-                             "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(n),
-                             std::string(DROMLEX_BIN_DIR) + "/dromlex", "C:\\LOGS\\RUN.LOG"},
-                            "C:\\BBS");
-  }
-
-  // How many calls of each kind an uninterrupted run makes.
-  static std::map<std::string, int> file_calls_of_a_run() {
-    auto board = fresh_board();
-    const std::string trace = board->root() + "/trace.txt";
-    board->run_binary(kStrace, {"-o", trace, "-e", std::string("trace=") + kFileCalls,
-                                std::string(DROMLEX_BIN_DIR) + "/dromlex", "C:\\LOGS\\RUN.LOG"},
-                      "C:\\BBS");
-    std::map<std::string, int> calls;
-    std::istringstream lines(slurp(trace));
-    for (std::string line; std::getline(lines, line);) {
-      const std::size_t paren = line.find('(');
-      if (paren != std::string::npos && paren > 0) ++calls[line.substr(0, paren)];
-    }
-    return calls;
-  }
-
-  static BoardState state_of(const TestBoard& board) {
-    BoardState state;
-    const fs::path drive = board.host("C:\\");
-    for (const auto& entry : fs::recursive_directory_iterator(drive)) {
-      const std::string name = fs::relative(entry.path(), drive).string();
-      // The logs differ, the file base is compared by its listing, and the
-      // archives' sources are named by a counter.
-      if (name.starts_with("LOGS") || name.starts_with("BBS/FILEBASE.DB") ||
-          name.starts_with("ARCHIVE.SRC")) {
-        continue;
-      }
-      state.files[name] = entry.is_regular_file() ? entry.file_size() : 0;
-    }
-    state.file_base = board.run("rafile", {"list"}, "C:\\BBS").out;
-    return state;
-  }
-
-  // What the runs must have left: the uninterrupted run's end, a sound file
-  // base, no temporary or capture file (state_of lists hidden names too).
-  void expect_recovered(const TestBoard& board, const std::string& point) {
-    SCOPED_TRACE(point);
-    static const BoardState reference = [] {
-      const auto clean = fresh_board();
-      normal_run(*clean);
-      return state_of(*clean);
-    }();
-    const BoardState state = state_of(board);
-    const std::string integrity = pragma_integrity_check(board.host("C:\\BBS\\FILEBASE.DB"));
-    EXPECT_EQ(state, reference);
-    EXPECT_EQ(integrity, "ok");
-    if (state == reference && integrity == "ok") ++held_;
-  }
-
-  std::string figures(int tried) const {
-    return std::to_string(tried) + " tried, " + std::to_string(held_) + " held";
-  }
-
-  int held_ = 0;
-};
-
-TEST_F(KillSweep, UninterruptedRunPlacesReplacesAndSetsAside) {
-  auto board = fresh_board();
-  ASSERT_EQ(normal_run(*board).exit_code, 0);
-  EXPECT_EQ(board->list("C:\\IN"), (Lines{"B4.BIC", "B6.BAD", "ELSE.ZIP"}));
-  EXPECT_EQ(board->list("C:\\FILES\\GAMES"), (Lines{"BARE.ZIP", "DIZ.ZIP", "NEW.TXT", "NEWGAME.LZH", "TOOLS.ARJ"}));
-  EXPECT_EQ(board->run("rafile", {"list", "1"}, "C:\\BBS").out,
-            "BARE.ZIP     Announced BARE.ZIP\r\n"
-            "DIZ.ZIP      From the archive \r\n"
-            "NEW.TXT      Announced NEW.TXT\r\n"
-            "NEWGAME.LZH  From the archive \r\n"
-            "TOOLS.ARJ    From the archive \r\n");
-}
-
-// Each kind of call is swept on its own (strace counts the calls of each
-// kind): all of them when they are few, else evenly spread points with the
-// first and the last.
-TEST_F(KillSweep, KilledAtAnyFileCallTheNextRunCompletesTheWork) {
-  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << "strace is not installed";
-  const std::map<std::string, int> calls = file_calls_of_a_run();
-  int total = 0;
-  for (const auto& [call, count] : calls) total += count;
-  ASSERT_GT(total, 50);
-  const int step = std::max(1, total / kMostFileCallPoints);
-  int tried = 0;
-  for (const auto& [call, count] : calls) {
-    std::vector<int> points;
-    for (int n = 1; n <= count; n += step) points.push_back(n);
-    if (points.back() != count) points.push_back(count);
-    for (int n : points) {
-      const std::string point = call + " #" + std::to_string(n) + " of " + std::to_string(count);
-      auto board = fresh_board();
-      const TestBoard::Result killed = run_killed_at(*board, call, n);
-      // The last calls of a kind vary by a few from run to run (the file
-      // base's and the directory index's opens): a run may end first.
-      if (killed.exit_code == 0 && n > count - count / 10 - 2) continue;
-      ASSERT_EQ(killed.exit_code, 128 + SIGKILL) << point << ": " << killed.err;
-      const TestBoard::Result next = normal_run(*board);
-      EXPECT_EQ(next.exit_code, 0) << point << ": " << next.err;
-      expect_recovered(*board, "killed at " + point);
-      ++tried;
-    }
-  }
-  std::cout << "kill points (file calls, " << total << " in a run): " << figures(tried) << "\n";
-}
+INSTANTIATE_TEST_SUITE_P(BothModesBothKills, KillSweepSample,
+                         ::testing::Values(SampleCase{"COPY", true}, SampleCase{"COPY", false},
+                                           SampleCase{"DELETE", true}, SampleCase{"DELETE", false}),
+                         [](const ::testing::TestParamInfo<SampleCase>& param) {
+                           return std::string(param.param.mode) + (param.param.whole_tree ? "Tree" : "Caller");
+                         });
 
 // The run in process, its file seam behind the fault double, killed as its
-// n-th operation through the seam (the interpreter's and rafile's
-// included) begins.
-TEST_F(KillSweep, KilledAtAnyOperationThroughTheFileSeamTheNextRunCompletesTheWork) {
+// n-th operation through the seam begins.
+class KillSweepSeam : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KillSweepSeam, KilledAtOperationsThroughTheFileSeamTheNextRunCompletesTheWork) {
+  const char* mode = GetParam();
+  const KillSweep sweep(mode, "files");  // for its reference
   int operations = 0;
   {
-    const auto board = fresh_board();
-    InProcessDromlex dromlex(*board, "C:\\BBS");
-    ASSERT_EQ(dromlex.run("C:\\LOGS\\RUN.LOG"), 0);
+    TestBoard board;
+    make_sweep_board(board, mode);
+    InProcessDromlex dromlex(board, "C:\\BBS");
+    ASSERT_EQ(dromlex.run(kSweepLog), 0);
     operations = dromlex.faults().operations();
   }
-  ASSERT_GT(operations, 50);
-  const int step = std::max(1, operations / kMostFileCallPoints);
-  int tried = 0;
-  for (int n = 1; n <= operations; n += step) {
-    const std::string point = "operation " + std::to_string(n) + " of " + std::to_string(operations);
-    const auto board = fresh_board();
+  ASSERT_GT(operations, 100);
+  long tried = 0;
+  long held = 0;
+  for (int n = 1; n <= operations; n += std::max(1, operations / kMostSeamPoints)) {
+    TestBoard board;
+    make_sweep_board(board, mode);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      InProcessDromlex dromlex(*board, "C:\\BBS");
+      InProcessDromlex dromlex(board, "C:\\BBS");
       dromlex.faults().fail(Fault().after(n - 1).times(1).kills());
-      _exit(dromlex.run("C:\\LOGS\\RUN.LOG"));
+      _exit(dromlex.run(kSweepLog));
     }
     int status = 0;
     waitpid(child, &status, 0);
+    // The last operations vary by a few from run to run: a run may end first.
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && n > operations - operations / 10 - 2) continue;
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << point << ": status " << status;
-    const TestBoard::Result next = normal_run(*board);
-    EXPECT_EQ(next.exit_code, 0) << point << ": " << next.err;
-    expect_recovered(*board, "killed at " + point);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "operation " << n << ": status " << status;
+    const TestBoard::Result next = board.run("dromlex", {kSweepLog}, "C:\\BBS");
+    EXPECT_EQ(next.exit_code, 0) << "operation " << n << ": " << next.err;
+    const std::string differ = differences(sweep.reference(), state_of(board));
+    EXPECT_EQ(differ, "") << "killed at operation " << n << " of " << operations;
     ++tried;
+    held += next.exit_code == 0 && differ.empty();
   }
-  std::cout << "kill points (operations through the file seam, " << operations
-            << " in a run): " << figures(tried) << "\n";
+  std::cout << mode << " mode, killing at operations through the file seam (" << operations
+            << " in a run): " << tried << " tried, " << held << " held\n";
 }
 
-TEST_F(KillSweep, KilledAtAnyOutsideProgramStartTheNextRunCompletesTheWork) {
-  // unzip, arj and lhasa as found first on PATH: each start counts itself
-  // and the chosen one kills the run that started it.
-  auto board = fresh_board();
-  const std::string wrappers = board->root() + "/wrappers";
+INSTANTIATE_TEST_SUITE_P(BothModes, KillSweepSeam, ::testing::Values("COPY", "DELETE"),
+                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
+
+// unzip, arj and lhasa as found first on PATH: each start counts itself and
+// the chosen one kills the run that started it.
+TEST(KillSweep, KilledAtAnyUnpackerStartTheNextRunCompletesTheWork) {
+  const KillSweep sweep("DELETE", "files");  // for its reference
+  TestBoard wrappers_board;
+  const std::string wrappers = wrappers_board.root() + "/wrappers";
   fs::create_directory(wrappers);
   for (const char* tool : {"unzip", "arj", "lhasa"}) {
     const std::string path = wrappers + "/" + tool;
@@ -310,22 +184,24 @@ TEST_F(KillSweep, KilledAtAnyOutsideProgramStartTheNextRunCompletesTheWork) {
                            "exec /usr/bin/" << tool << " \"$@\"\n";
     fs::permissions(path, fs::perms::owner_all);
   }
-  const std::string path = wrappers + ":" + std::getenv("PATH");
+  const std::string path = wrappers + ":" + wrappers_board.path();
   int tried = 0;
   for (int n = 1;; ++n) {
-    auto killed_board = fresh_board();
-    const std::string starts = killed_board->root() + "/starts";
-    const TestBoard::Result killed = killed_board->run(
-        "dromlex", {"C:\\LOGS\\RUN.LOG"}, "C:\\BBS",
-        {{"PATH", path}, {"STARTS", starts}, {"KILL_AT", std::to_string(n)}});
+    TestBoard board;
+    make_sweep_board(board, "DELETE");
+    const std::string starts = board.root() + "/starts";
+    const TestBoard::Result killed = board.run("dromlex", {kSweepLog}, "C:\\BBS",
+                                               {{"PATH", path}, {"STARTS", starts}, {"KILL_AT", std::to_string(n)}});
     if (killed.exit_code == 0) break;  // fewer starts than n: the sweep is through
     ASSERT_EQ(killed.exit_code, 128 + SIGKILL) << killed.err;
-    EXPECT_EQ(normal_run(*killed_board).exit_code, 0);
-    expect_recovered(*killed_board, "killed at program start " + std::to_string(n));
+    EXPECT_EQ(board.run("dromlex", {kSweepLog}, "C:\\BBS").exit_code, 0);
+    EXPECT_EQ(differences(sweep.reference(), state_of(board)), "") << "killed at unpacker start " << n;
     ++tried;
   }
-  EXPECT_EQ(tried, 5) << "unzip for the three ZIPs (the one for no area too), arj, lhasa";
-  std::cout << "kill points (program starts): " << figures(tried) << "\n";
+  // The ZIPs (one for the area that is not there), the ARJ, the LZH, the
+  // NodeDiff's ARJ, the keyword TIC's ZIP, the infected ZIP.
+  EXPECT_EQ(tried, 8);
+  std::cout << "kill points (unpacker starts): " << tried << " tried\n";
 }
 
 }  // namespace

@@ -57,16 +57,29 @@ TracerResult read_result(const std::string& path) {
   return result;
 }
 
+// The lines of the last run in the sweep board's log.
+std::string last_log_block(const TestBoard& board) {
+  const std::vector<std::string> lines = board.read_lines(kSweepLog);
+  std::size_t start = lines.size();
+  while (start > 0 && lines[start - 1].find(">> Dromlex Firing up.") == std::string::npos) --start;
+  std::string block;
+  for (std::size_t i = start > 0 ? start - 1 : 0; i < lines.size(); ++i) block += "    " + lines[i] + "\n";
+  return block;
+}
+
 bool opens_the_log(const TracedCall& call) {
   return (call.call == "openat" || call.call == "open") && call.path.ends_with("/LOGS/RUN.LOG");
 }
 
 }  // namespace
 
-KillSweep::KillSweep(std::string file_mode, std::string calls, bool without_rename_flag)
-    : file_mode_(std::move(file_mode)), calls_(std::move(calls)), without_rename_flag_(without_rename_flag) {
+KillSweep::KillSweep(std::string file_mode, std::string calls, bool without_rename_flag, SweepScanner scanner)
+    : file_mode_(std::move(file_mode)),
+      calls_(std::move(calls)),
+      without_rename_flag_(without_rename_flag),
+      scanner_(scanner) {
   TestBoard board;
-  make_sweep_board(board, file_mode_);
+  make_sweep_board(board, file_mode_, scanner_);
   const std::string trace = board.root() + "/trace.txt";
   const TestBoard::Result run = traced_run(board, {"--trace=" + trace});
   if (run.exit_code != 0) throw std::runtime_error("the uninterrupted run failed: " + run.err);
@@ -111,7 +124,7 @@ KillPointResult KillSweep::try_point(long at, bool whole_tree) const {
   result.at = at;
   if (at >= 1 && at <= static_cast<long>(trace_.size())) result.comm = trace_[static_cast<std::size_t>(at - 1)].comm;
   TestBoard board;
-  make_sweep_board(board, file_mode_);
+  make_sweep_board(board, file_mode_, scanner_);
   const std::string result_path = board.root() + "/result.txt";
   std::vector<std::string> options = {"--kill-at=" + std::to_string(at), "--result=" + result_path};
   if (!whole_tree) options.push_back("--caller");
@@ -129,7 +142,7 @@ KillPointResult KillSweep::try_point(long at, bool whole_tree) const {
     report << "killed at call " << at << " (" << result.comm << ", killed run status " << killed.exit_code << ")";
     if (traced.orphans) report << "; " << traced.orphans << " process(es) outlived the killed run";
     if (next.exit_code != 0) report << "; the next run ended with status " << next.exit_code << ": " << next.err;
-    report << "\n" << differ;
+    report << "\n" << differ << "the next run's log:\n" << last_log_block(board);
     result.report = report.str();
   }
   return result;

@@ -38,8 +38,9 @@ class KillSweep {
   // `file_mode` "COPY" or "DELETE"; `calls` as kill_tracer's --calls
   // ("files": those that change the disk, "all": every call). With
   // `without_rename_flag` every run renames as on NFS (kill_tracer's
-  // --no-rename-flag).
-  KillSweep(std::string file_mode, std::string calls, bool without_rename_flag = false);
+  // --no-rename-flag); `scanner` as make_sweep_board takes it.
+  KillSweep(std::string file_mode, std::string calls, bool without_rename_flag = false,
+            SweepScanner scanner = SweepScanner::built_in);
 
   // The board after one uninterrupted run, and that run's counted calls.
   const BoardState& reference() const { return reference_; }
@@ -70,6 +71,7 @@ class KillSweep {
   std::string file_mode_;
   std::string calls_;
   bool without_rename_flag_;
+  SweepScanner scanner_;
   BoardState reference_;
   std::vector<TracedCall> trace_;
 };

@@ -235,6 +235,7 @@ KillTracer::Outcome KillTracer::run(const Plan& plan, const std::vector<std::str
   const pid_t child = fork();
   if (child < 0) return {};
   if (child == 0) {
+    close_range(3, ~0U, 0);  // the program gets the standard streams alone
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     raise(SIGSTOP);
     execv(args[0], args.data());

@@ -84,7 +84,21 @@ void write_layout_tic(const TestBoard& board, const std::string& tic, const std:
 
 }  // namespace
 
-void make_sweep_board(const TestBoard& board, const std::string& file_mode) {
+// C:\SCAN\TBSCAN as a host program: clamscan over the directory named (a
+// DOS path on drive C), its exit status as TBSCAN's (clean 0, virus 4,
+// error 2).
+void write_clamscan_tbscan(const TestBoard& board) {
+  // The same text on every board: drive C is the scanner directory's parent.
+  board.write_file("C:\\SCAN\\TBSCAN",
+                   "#!/bin/sh\n"
+                   "scan=$(cd \"$(dirname \"$0\")\" && pwd)\n"
+                   "dir=$(printf '%s' \"$1\" | tr a-z A-Z | sed \"s|^C:|$(dirname \"$scan\")|; s|\\\\\\\\|/|g\")\n"
+                   "clamscan --database=\"$scan/test.hdb\" -r --no-summary \"$dir\"\n"
+                   "case $? in 0) exit 0 ;; 1) exit 4 ;; *) exit 2 ;; esac\n");
+  fs::permissions(board.host("C:\\SCAN\\TBSCAN"), fs::perms::owner_all);
+}
+
+void make_sweep_board(const TestBoard& board, const std::string& file_mode, SweepScanner scanner) {
   for (const char* dir : {"C:\\BBS", "C:\\IN", "C:\\ARC", "C:\\SCAN", "C:\\ND", "C:\\LOGS", "C:\\FILES\\GAMES",
                           "C:\\FILES\\NODELIST", "C:\\FILES\\UTILS"}) {
     board.make_dirs(dir);
@@ -94,6 +108,7 @@ void make_sweep_board(const TestBoard& board, const std::string& file_mode) {
                       {"NODELIST", "", "", "C:\\FILES\\NODELIST"},
                       {"UTILS", "2", "", "C:\\FILES\\UTILS"}});
   write_test_signatures(board, "C:\\SCAN");
+  if (scanner == SweepScanner::clamscan) write_clamscan_tbscan(board);
   import_old_releases(board, "C:\\FILES\\GAMES", "1", {"OLD.TXT", "OLDGAME.LZH"});
   import_old_releases(board, "C:\\FILES\\UTILS", "2", {"TOOLS1.ZIP"});
 

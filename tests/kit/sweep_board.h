@@ -19,8 +19,14 @@
 
 namespace dromlex::testing {
 
+// How the sweep board's archives are scanned: by the built-in TBSCAN (ClamAV
+// in process), or by a host program TBSCAN in the scanner directory that
+// runs clamscan, so that the scanner is a process of the run's tree.
+enum class SweepScanner { built_in, clamscan };
+
 // Fills `board` for a run in `file_mode` ("COPY" or "DELETE").
-void make_sweep_board(const TestBoard& board, const std::string& file_mode);
+void make_sweep_board(const TestBoard& board, const std::string& file_mode,
+                      SweepScanner scanner = SweepScanner::built_in);
 
 // The activity log of the sweep board's runs.
 inline constexpr const char* kSweepLog = "C:\\LOGS\\RUN.LOG";

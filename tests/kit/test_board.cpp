@@ -205,6 +205,9 @@ TestBoard::Started TestBoard::start_binary(const std::string& binary, const std:
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    // Nothing else of the test's: a file another thread of it has open for
+    // writing would look, to the program, like one still being written.
+    close_range(3, ~0U, 0);
     execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
