@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,12 +62,39 @@ int count_lines(const std::string& path) {
   return static_cast<int>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
 }
 
-// A board whose file base holds GAME.ZIP of area 12, in C:\\FILES\\GAMES.
-void import_game(const TestBoard& board) {
+// A board with C:\\BBS and GAME.ZIP with its import list in C:\\FILES\\GAMES.
+void write_game(const TestBoard& board) {
   board.make_dirs("C:\\BBS");
   board.write_file("C:\\FILES\\GAMES\\GAME.ZIP", "game");
   board.write_lines("C:\\FILES\\GAMES\\WRK.BBS", {"GAME.ZIP Great game"});
+}
+
+// The same, GAME.ZIP imported into area 12 of the file base.
+void import_game(const TestBoard& board) {
+  write_game(board);
   ASSERT_EQ(board.run("rafile", {"import", "12", "C:\\FILES\\GAMES\\WRK.BBS"}, "C:\\BBS").exit_code, 0);
+}
+
+// rafile with `args` on a board that `fresh` makes, killed at points
+// spread over its disk changes; `check` looks at each board after the kill.
+void sweep_rafile(const std::string& strace, const std::function<void(TestBoard&)>& fresh,
+                  const std::vector<std::string>& args, const std::function<void(TestBoard&)>& check) {
+  int changes = 0;
+  {
+    TestBoard board;
+    fresh(board);
+    const std::string trace = board.root() + "/trace.txt";
+    run_killed_at(board, strace, 0, trace, "rafile", args);  // its status: as above
+    changes = count_lines(trace);
+    ASSERT_GT(changes, 0);
+  }
+  for (int when : kill_points(changes, 60)) {
+    SCOPED_TRACE("killed at change " + std::to_string(when));
+    TestBoard board;
+    fresh(board);
+    run_killed_at(board, strace, when, board.root() + "/trace.txt", "rafile", args);
+    check(board);
+  }
 }
 
 // rafile kill killed at any of its disk changes: the file base never keeps
@@ -76,20 +104,7 @@ TEST(RafileKillPoint, NoEntryOutlivesItsFile) {
   const std::string strace = strace_path();
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
   const std::vector<std::string> kill = {"kill", "GAME.ZIP", "12"};
-  int changes = 0;
-  {
-    TestBoard board;
-    import_game(board);
-    const std::string trace = board.root() + "/trace.txt";
-    run_killed_at(board, strace, 0, trace, "rafile", kill);  // its status: as above
-    changes = count_lines(trace);
-    ASSERT_GT(changes, 0);
-  }
-  for (int when : kill_points(changes, 60)) {
-    SCOPED_TRACE("killed at change " + std::to_string(when));
-    TestBoard board;
-    import_game(board);
-    run_killed_at(board, strace, when, board.root() + "/trace.txt", "rafile", kill);
+  sweep_rafile(strace, import_game, kill, [&](TestBoard& board) {
     const std::string listed = board.run("rafile", {"list", "12"}, "C:\\BBS").out;
     if (listed.find("GAME.ZIP") != std::string::npos) {
       EXPECT_TRUE(board.exists("C:\\FILES\\GAMES\\GAME.ZIP")) << listed;
@@ -99,7 +114,7 @@ TEST(RafileKillPoint, NoEntryOutlivesItsFile) {
     board.run("rafile", kill, "C:\\BBS");
     const bool entry = board.run("rafile", {"list", "12"}, "C:\\BBS").out.find("GAME.ZIP") != std::string::npos;
     EXPECT_EQ(board.exists("C:\\FILES\\GAMES\\GAME.ZIP"), entry);
-  }
+  });
 }
 
 // The first import creates the file base: killed at any of its disk
@@ -110,25 +125,7 @@ TEST(RafileKillPoint, ANewFileBaseIsWholeOrAbsent) {
   const std::string strace = strace_path();
   if (strace.empty()) GTEST_SKIP() << "strace is not installed";
   const std::vector<std::string> import = {"import", "12", "C:\\FILES\\GAMES\\WRK.BBS"};
-  auto fresh = [](TestBoard& board) {
-    board.make_dirs("C:\\BBS");
-    board.write_file("C:\\FILES\\GAMES\\GAME.ZIP", "game");
-    board.write_lines("C:\\FILES\\GAMES\\WRK.BBS", {"GAME.ZIP Great game"});
-  };
-  int changes = 0;
-  {
-    TestBoard board;
-    fresh(board);
-    const std::string trace = board.root() + "/trace.txt";
-    run_killed_at(board, strace, 0, trace, "rafile", import);  // its status: as above
-    changes = count_lines(trace);
-    ASSERT_GT(changes, 0);
-  }
-  for (int when : kill_points(changes, 60)) {
-    SCOPED_TRACE("killed at change " + std::to_string(when));
-    TestBoard board;
-    fresh(board);
-    run_killed_at(board, strace, when, board.root() + "/trace.txt", "rafile", import);
+  sweep_rafile(strace, write_game, import, [&](TestBoard& board) {
     if (board.exists("C:\\BBS\\FILEBASE.DB")) {
       EXPECT_GT(std::filesystem::file_size(board.host("C:\\BBS\\FILEBASE.DB")), 0u);
     }
@@ -138,7 +135,7 @@ TEST(RafileKillPoint, ANewFileBaseIsWholeOrAbsent) {
     for (const std::string& name : board.list("C:\\BBS")) {
       EXPECT_TRUE(name == "FILEBASE.DB" || name == "FILEBASE.DB-wal" || name == "FILEBASE.DB-shm") << name;
     }
-  }
+  });
 }
 
 }  // namespace
