@@ -238,7 +238,8 @@ TEST(PlacedFileSync, IsOnTheDiskBeforeTheOriginalGoes) {
   }
   const std::string trace = board.root() + "/trace";
   TestBoard::Result result = board.run_binary(
-      "/usr/bin/strace", {"-f", "-y", "-o", trace, "-e", "trace=syncfs,fsync,unlink,unlinkat",
+      "/usr/bin/strace", {"-f", "-y", "-o", trace, "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+                          "trace=syncfs,fsync,unlink,unlinkat",
                           std::string(DROMLEX_BIN_DIR) + "/dromlex", "C:\\BBS\\RUN.LOG"},
       "C:\\BBS");
   ASSERT_EQ(result.exit_code, 0) << result.err;

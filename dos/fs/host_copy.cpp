@@ -75,7 +75,7 @@ void copy_host_file(const std::string& from, const std::string& to_dir, const st
   }
   close(in);
   if (err != 0) throw DosError(describe_errno(err));  // out removes the copy
-  out->commit(to);
+  out->commit(to, ReplacementFile::Durability::when_replacing);
 }
 
 bool link_host_file(const std::string& from, const std::string& to_dir, const std::string& to,

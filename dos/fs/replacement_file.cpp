@@ -73,21 +73,30 @@ std::string ReplacementFile::link_hidden() const {
   }
 }
 
-void ReplacementFile::commit(const std::string& target) {
+void ReplacementFile::commit(const std::string& target, Durability durability) {
   // The bytes reach the disk before the file takes the target's name, and
   // the directory's new entry right after: a power cut leaves the old file
   // or the whole new one under that name, never an empty or a short one.
-  int err = sync_file(fd_);
-  if (err != 0) {
-    abandon();
-    throw DosError(describe_errno(err));
+  bool synced = false;
+  auto sync_first = [&] {
+    if (synced) return;
+    synced = true;
+    if (int failure = sync_file(fd_)) {
+      abandon();
+      throw DosError(describe_errno(failure));
+    }
+  };
+  if (durability == Durability::always || (!temp_.empty() && ::access(target.c_str(), F_OK) == 0)) {
+    sync_first();
   }
+  int err = 0;
   std::string named = temp_;
   if (named.empty()) {
     try {
       if (link_to(target)) {
-        named = target;  // a new file: in place already
+        named = target;  // a new file, in place already (synced first where it had to be)
       } else if (errno == EEXIST) {
+        sync_first();  // an old file is to go: the new one must be whole first
         named = link_hidden();
       } else {
         err = errno;
@@ -106,7 +115,7 @@ void ReplacementFile::commit(const std::string& target) {
     throw DosError(describe_errno(err));
   }
   temp_.clear();
-  sync_directory(dir_);
+  if (synced) sync_directory(dir_);
 }
 
 void ReplacementFile::abandon() noexcept {

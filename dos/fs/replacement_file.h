@@ -31,12 +31,17 @@ class ReplacementFile {
   // The descriptor to write to (and to fchmod or futimens).
   int fd() const { return fd_; }
 
-  // Syncs the file to the disk, closes it and puts it in the place of the
-  // host path `target`, which lies in the directory given at opening; then
-  // syncs that directory, so that after a power cut the target is the old
-  // file or the whole new one. Throws DosError with the host failure; the
-  // target is as before then, and the file is gone.
-  void commit(const std::string& target);
+  // Syncs the file to the disk (as `durability` asks), closes it and puts it
+  // in the place of the host path `target`, which lies in the directory
+  // given at opening; then syncs that directory, so that after a power cut
+  // the target is the old file or the whole new one. Throws DosError with
+  // the host failure; the target is as before then, and the file is gone.
+  // When its bytes must be on the disk before it takes the target's name:
+  // always (a file of the board written anew), or only when it replaces a
+  // file there (a copy: under a new name nothing is lost by a power cut,
+  // and a placed copy is synced before its original goes).
+  enum class Durability { always, when_replacing };
+  void commit(const std::string& target, Durability durability = Durability::always);
 
   // Closes and removes the file; the target is untouched.
   void abandon() noexcept;

@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
       const dromlex::ParsedTic parsed = dromlex::read_tic_text(name, dromlex::TextReader(text));
-      // What a run logs and lists stays one line and within its limits.
+      // What a run logs and lists stays one line and within its limits; a
+      // TIC read by its keywords names its area and file (a layout takes
+      // what its positions hold, empty or not).
       const dromlex::TicRecord& tic = parsed.record;
-      if (tic.area.empty() || tic.file_name.empty() || tic.description.size() > dromlex::kDescriptionLimit ||
-          tic.area.size() > 15) {
-        __builtin_trap();
-      }
+      if (tic.read_by_keywords && (tic.area.empty() || tic.file_name.empty())) __builtin_trap();
+      if (tic.description.size() > dromlex::kDescriptionLimit || tic.area.size() > 15) __builtin_trap();
       for (const std::string* field : {&tic.area, &tic.description, &tic.from_address, &tic.file_name}) {
         if (field->find_first_of("\r\n") != std::string::npos) __builtin_trap();
       }
