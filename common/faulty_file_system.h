@@ -31,6 +31,7 @@ enum class FileOperation {
   status, list, open_for_reading, open_for_writing, open_for_appending, open_for_replacing,
   write, close, copy, link, rename, replace, delete_file, make_directory, remove_directory,
   change_directory, database, host_path, may_be_written, sync,
+  free_space,  // free_bytes: a fault makes the disk look full (0 bytes free)
 };
 
 struct Fault {
@@ -158,6 +159,17 @@ class FaultyFileSystem : public FileSystemWrapper {
   void remove_directory(std::string_view name) override {
     check(FileOperation::remove_directory, name);
     FileSystemWrapper::remove_directory(name);
+  }
+  // A scratch directory that must be made fails as making a directory does.
+  ScratchClaim claim_scratch_directory(std::string_view name) override {
+    if (FileSystemWrapper::kind(name) == EntryKind::missing) check(FileOperation::make_directory, name);
+    return FileSystemWrapper::claim_scratch_directory(name);
+  }
+  // The directory is the place a fault on it names: within("C:\ND") fails
+  // free_bytes("C:\ND").
+  std::uint64_t free_bytes(std::string_view dos_dir) override {
+    const std::string place = absolute_or_given(dos_dir) + "\\*";
+    return passes(FileOperation::free_space, place) ? FileSystemWrapper::free_bytes(dos_dir) : 0;
   }
 
   std::string host_directory_path(std::string_view dos_dir) override {

@@ -31,6 +31,14 @@ inline constexpr int kRecentChangeSeconds = 10;
 
 enum class EntryKind { missing, file, directory };
 
+// What claim_scratch_directory found under the name it was given.
+enum class ScratchClaim {
+  ready,                 // the scratch directory: made now, or left by an earlier run
+  file_in_the_way,       // a regular file has the name
+  link_in_the_way,       // a symbolic link (or a device, FIFO, socket) has it
+  directory_in_the_way,  // a directory that no run made, or one on another disk
+};
+
 // Which file an entry is: two names with the same identity are one file.
 struct FileIdentity {
   std::uint64_t device = 0;
@@ -247,15 +255,34 @@ class FileSystem {
   // when an entry of that name exists, the name is no valid DOS name or
   // the host refuses, kDiskFull.
   virtual void make_directory(std::string_view name) = 0;
-  // Removes the empty directory `name`. Throws DosError(kPathNotFound) when
-  // there is no such directory, kAccessDenied when it is not empty, is
-  // current on its drive or the host refuses.
+  // Removes the empty directory `name` (a scratch directory's mark does not
+  // count). Throws DosError(kPathNotFound) when there is no such directory,
+  // kAccessDenied when it is not empty, is current on its drive or the host
+  // refuses.
   virtual void remove_directory(std::string_view name) = 0;
   // Removes from the directory `dos_dir` every entry that DOS does not see
   // (names that are no valid DOS names, links, devices), directories with
-  // all they hold; a link itself goes, never what it points to. Failures
-  // are ignored; a missing directory holds nothing.
+  // all they hold; a link itself goes, never what it points to. A scratch
+  // directory's mark stays. Failures are ignored; a missing directory holds
+  // nothing.
   virtual void remove_hidden_entries(std::string_view dos_dir) = 0;
+
+  // --- Scratch directories: directories that a run makes for work of its
+  // own, to be emptied whatever they hold, and known again by a mark that
+  // DOS does not see, so that a later run empties what a killed one left.
+
+  // Makes `name` the scratch directory: when missing, it is made (upper
+  // case) and marked; a directory is taken when it is marked, or empty
+  // (then marked: a run stopped while removing it leaves it so). Anything
+  // else under the name is in the way and is left as it is: a file, a
+  // symbolic link (to a directory too), a directory with other contents or
+  // on another disk than its parent. Throws DosError as make_directory when
+  // it must be made and cannot, kDiskFull when it cannot be marked.
+  virtual ScratchClaim claim_scratch_directory(std::string_view name) = 0;
+  // True when `name` is a scratch directory that claim_scratch_directory
+  // took: a directory itself (no link), on its parent's disk, marked. Never
+  // throws.
+  virtual bool is_scratch_directory(std::string_view name) = 0;
 
   // --- Where the host itself must be given a path.
 

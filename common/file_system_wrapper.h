@@ -62,6 +62,10 @@ class FileSystemWrapper : public FileSystem {
   void remove_hidden_entries(std::string_view dos_dir) override {
     inner_.remove_hidden_entries(dos_dir);
   }
+  ScratchClaim claim_scratch_directory(std::string_view name) override {
+    return inner_.claim_scratch_directory(name);
+  }
+  bool is_scratch_directory(std::string_view name) override { return inner_.is_scratch_directory(name); }
 
   void flush_for_host_program() override { inner_.flush_for_host_program(); }
   std::string host_current_directory() const override { return inner_.host_current_directory(); }

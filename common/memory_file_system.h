@@ -111,6 +111,8 @@ class MemoryFileSystem : public FileSystem {
   void make_directory(std::string_view) override { throw DosError(kAccessDenied); }
   void remove_directory(std::string_view) override { throw DosError(kPathNotFound); }
   void remove_hidden_entries(std::string_view) override {}
+  ScratchClaim claim_scratch_directory(std::string_view) override { throw DosError(kAccessDenied); }
+  bool is_scratch_directory(std::string_view) override { return false; }
 
   std::string host_current_directory() const override { throw DosError(kPathNotFound); }
   std::string host_directory_path(std::string_view) override { throw DosError(kPathNotFound); }

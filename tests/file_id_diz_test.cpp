@@ -136,11 +136,13 @@ TEST(FileIdDiz, DescriptionThatCannotBeCopiedGivesTheTicsOwn) {
   EXPECT_EQ(left, (Lines{"A.ZIP", "FILE_ID.DIZ"}));
 }
 
-// A crashed run left its scratch directory with a File_Id.Diz: the next
-// archive, which has none, is described by its TIC, not by the leftover.
+// A crashed run left its scratch directory with a File_Id.Diz and the
+// unpacker's own work directory: the next archive, which has none, is
+// described by its TIC, not by the leftover, and the scratch directory is
+// gone afterwards.
 TEST(FileIdDiz, LeftoverOfACrashedRunLendsNothing) {
   ArchiveBoard b;
-  b.board.write_file("C:\\IN\\WRK\\FILE_ID.DIZ", "Stale words\r\n");
+  b.leave_scratch_directory({{"FILE_ID.DIZ", "Stale words\r\n"}, {".unpack-Ab12Cd/GAME.EXE", "half"}});
   make_archive(b.board, Archiver::zip, "C:\\IN\\FRESH.ZIP", {kReadme});
   b.add_tic("B0000001.TIC", "FRESH.ZIP", "Own words");
   EXPECT_EQ(b.run().exit_code, 0);

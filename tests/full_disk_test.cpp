@@ -1,7 +1,7 @@
 // Full disks: a run in which nothing more can be written into one of the
 // directories it writes to (the area directory, the inbound directory, the
-// log's directory, the start directory that holds the file base, or the
-// file base alone), in either mode. Whatever
+// NodeDiff directory, the log's directory, the start directory that holds
+// the file base, or the file base alone), in either mode. Whatever
 // fails, nothing announced is lost: each file is in the inbound directory
 // with its TIC, or in its area and in the file base once; the run tells
 // what went wrong in its log or on its screen; and the next run, with room
@@ -27,13 +27,14 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 // What needs room on a disk: creating, writing and closing files, copies,
-// second names, directories and the file base.
+// second names, directories and the file base; and the free space that
+// the disk shows.
 constexpr FileOperation kNeedRoom[] = {
     FileOperation::open_for_writing, FileOperation::open_for_appending,
     FileOperation::open_for_replacing, FileOperation::write,
     FileOperation::close,            FileOperation::copy,
     FileOperation::link,             FileOperation::make_directory,
-    FileOperation::database,
+    FileOperation::database,         FileOperation::free_space,
 };
 
 struct Announced {
@@ -42,7 +43,8 @@ struct Announced {
   const char* description;  // as the file base lists it
 };
 const Announced kAnnounced[] = {{"B1.TIC", "GAME.ZIP", "From the archive "},
-                                {"B2.TIC", "NOTES.TXT", "Announced NOTES.TXT"}};
+                                {"B2.TIC", "NOTES.TXT", "Announced NOTES.TXT"},
+                                {"B3.TIC", "NODEDIFF.Z12", "Announced NODEDIFF.Z12"}};
 
 struct FullDisk {
   const char* directory;
@@ -64,13 +66,19 @@ class FullDiskTest : public ::testing::TestWithParam<FullDisk> {
     settings.log_level = "1";
     settings.file_mode = GetParam().mode;
     settings.import_file_id_diz = "Y";
-    for (const char* dir : {"C:\\BBS", "C:\\IN", "C:\\LOGS", "C:\\ARC", "C:\\FILES\\GAMES"}) {
+    settings.nodediff_enabled = "Y";
+    settings.nodediff_archiver = "PKUNZIP";
+    settings.nodediff_dir = "C:\\ND";
+    settings.nodediff_delete = "N";
+    for (const char* dir : {"C:\\BBS", "C:\\IN", "C:\\LOGS", "C:\\ARC", "C:\\ND", "C:\\FILES\\GAMES"}) {
       board_.make_dirs(dir);
     }
     board_.write_config("C:\\BBS", settings, {{"GAMES", "1", "", "C:\\FILES\\GAMES"}});
     board_.write_file("C:\\IN\\GAME.ZIP", stored_zip({{"FILE_ID.DIZ", "From the archive\r\n", ""},
                                                        {"GAME.EXE", std::string(4000, 'g'), ""}}));
     board_.write_file("C:\\IN\\NOTES.TXT", std::string(700, 'n'));
+    board_.write_file("C:\\ND\\NODEDIFF.011", "Week 11\r\n");
+    board_.write_file("C:\\IN\\NODEDIFF.Z12", stored_zip({{"NODEDIFF.012", "Week 12\r\n", ""}}));
     for (const Announced& a : kAnnounced) {
       board_.write_lines(std::string("C:\\IN\\") + a.tic,
                          {std::string("File ") + a.file, std::string("Desc Announced ") + a.file,
@@ -126,6 +134,12 @@ class FullDiskTest : public ::testing::TestWithParam<FullDisk> {
         EXPECT_TRUE(waiting || placed) << listing;
       }
     }
+    // The NodeDiff directory has last week's NodeDiff whole, and this
+    // week's once the run is complete; never one cut short.
+    EXPECT_EQ(board_.read_file("C:\\ND\\NODEDIFF.011"), "Week 11\r\n");
+    if (completed || board_.exists("C:\\ND\\NODEDIFF.012")) {
+      EXPECT_EQ(board_.read_file("C:\\ND\\NODEDIFF.012"), "Week 12\r\n");
+    }
     for (const auto& entry : fs::recursive_directory_iterator(board_.host("C:\\"))) {
       const std::string name = entry.path().filename().string();
       EXPECT_NE(name.front(), '.') << entry.path();
@@ -162,7 +176,7 @@ TEST_P(FullDiskTest, LosesNothingSaysSoAndTheNextRunCompletes) {
   if (std::string(GetParam().mode) == "DELETE") {
     EXPECT_EQ(inbound, Lines{});
   } else {
-    EXPECT_EQ(inbound, (Lines{"B1.TIC", "B2.TIC", "GAME.ZIP", "NOTES.TXT"}));
+    EXPECT_EQ(inbound, (Lines{"B1.TIC", "B2.TIC", "B3.TIC", "GAME.ZIP", "NODEDIFF.Z12", "NOTES.TXT"}));
   }
 }
 
@@ -170,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(EachDirectoryBothModes, FullDiskTest,
                          ::testing::Values(FullDisk{"C:\\FILES\\GAMES", "COPY"},
                                            FullDisk{"C:\\FILES\\GAMES", "DELETE"},
                                            FullDisk{"C:\\IN", "COPY"}, FullDisk{"C:\\IN", "DELETE"},
+                                           FullDisk{"C:\\ND", "COPY"}, FullDisk{"C:\\ND", "DELETE"},
                                            FullDisk{"C:\\LOGS", "COPY"}, FullDisk{"C:\\LOGS", "DELETE"},
                                            FullDisk{"C:\\BBS", "COPY"}, FullDisk{"C:\\BBS", "DELETE"},
                                            FullDisk{"C:\\BBS", "COPY", true},

@@ -46,8 +46,12 @@ TEST_P(UnpackerFailureTest, EndsWithoutSummary) {
   std::map<std::string, std::string> env;
   if (c.capture_blocked) {
     // The redirection target: nd.cap in the inbound directory, file.cap in
-    // the scratch directory.
-    b.board.make_dirs(c.nodediff ? "C:\\IN\\ND.CAP" : "C:\\IN\\WRK\\FILE.CAP");
+    // the scratch directory (as a killed run left it, so that it is taken).
+    if (c.nodediff) {
+      b.board.make_dirs("C:\\IN\\ND.CAP");
+    } else {
+      b.leave_scratch_directory({{"FILE.CAP\\INSIDE.TXT", "in the way"}});
+    }
   } else {
     b.board.make_dirs("C:\\NOTOOLS");
     env["PATH"] = b.board.host("C:\\NOTOOLS");
@@ -65,15 +69,11 @@ TEST_P(UnpackerFailureTest, EndsWithoutSummary) {
   EXPECT_EQ(b.log(), expected);
   EXPECT_NE(result.err.find(c.screen), std::string::npos) << result.err;
   // The record of the .DIC TICs stays for the next run's completion.
+  // The scratch directory, with what was in the way in it, is gone.
   Lines inbound = {archive, "B0000001.DIC", "B0000002.TIC", "DICFILE.DAT", "PLAIN.TXT"};
-  if (c.capture_blocked) inbound.push_back(c.nodediff ? "ND.CAP" : "WRK");
+  if (c.capture_blocked && c.nodediff) inbound.push_back("ND.CAP");
   std::sort(inbound.begin(), inbound.end());
   EXPECT_EQ(b.board.list("C:\\IN"), inbound);
-  // Nothing was left to be emptied: the scratch directory keeps only the
-  // capture file that was in the way.
-  if (!c.nodediff && c.capture_blocked) {
-    EXPECT_EQ(b.board.list("C:\\IN\\WRK"), Lines{"FILE.CAP"});
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

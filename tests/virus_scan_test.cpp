@@ -1,7 +1,6 @@
 // End-to-end runs of dromlex with a virus scanner: ClamAV behind TBSCAN and
-// F-PROT with the EICAR signature in the scanner's directory, scanners that
-// exit with a chosen code for every outcome, and a scratch directory that
-// cannot be made.
+// F-PROT with the EICAR signature in the scanner's directory, and scanners
+// that exit with a chosen code for every outcome.
 
 #include <sys/stat.h>
 
@@ -177,49 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExitCase>& case_info) {
       return std::string(case_info.param.scanner) + "_" + std::to_string(case_info.param.exit_code);
     });
-
-// A file named WRK in the inbound directory: nothing is unpacked or
-// emptied. With a scanner the archive stays in the inbound directory
-// unplaced and the log names the obstacle; without one the TIC is placed
-// with its own description. Either way the next TIC is processed.
-TEST(VirusScan, ScratchDirectoryThatCannotBeMade) {
-  for (const char* scanner : {"TBAV", "NONE"}) {
-    SCOPED_TRACE(scanner);
-    ArchiveBoard b;
-    b.settings.virus_scanner = scanner;
-    write_test_signatures(b.board, "C:\\SCAN");
-    b.board.write_file("C:\\IN\\WRK", "in the way");
-    make_archive(b.board, Archiver::zip, "C:\\IN\\A.ZIP", {kReadme, {"FILE_ID.DIZ", "From A", ""}});
-    b.add_tic("B0000001.TIC", "A.ZIP", "Tic of A");
-    b.board.write_file("C:\\IN\\PLAIN.TXT", "Plain");
-    b.add_tic("B0000002.TIC", "PLAIN.TXT", "Plain");
-    TestBoard::Result result = b.run();
-    const Lines a = b.opening("B0000001.TIC", "A.ZIP", "Tic of A");
-    const Lines plain = b.opening("B0000002.TIC", "PLAIN.TXT", "Plain");
-    EXPECT_EQ(result.exit_code, 0);
-    if (std::string(scanner) == "TBAV") {
-      EXPECT_EQ(b.log(),
-                b.whole_log(a +
-                                Lines{"hh:mm:ss  ?? The scratch directory C:\\IN\\wrk could not be made or "
-                                      "entered (a file of that name is in the way); A.ZIP was not scanned.",
-                                      "               A.ZIP and B0000001.TIC stay in the inbound directory."} +
-                                plain + b.placed("PLAIN.TXT"),
-                            {2, 0, 0, 0, 1, b.size_of("PLAIN.TXT")}));
-      EXPECT_EQ(b.file_base(), "PLAIN.TXT    Plain\r\n");
-      EXPECT_EQ(b.board.list("C:\\IN"), (Lines{"A.ZIP", "B0000001.TIC", "B0000002.TIC", "PLAIN.TXT", "WRK"}));
-    } else {
-      EXPECT_EQ(b.log(),
-                b.whole_log(a +
-                                Lines{"hh:mm:ss  ?? The scratch directory C:\\IN\\wrk could not be made or "
-                                      "entered; A.ZIP was not searched for File_Id.Diz."} +
-                                ArchiveBoard::not_scanned() + b.placed("A.ZIP") + plain +
-                                ArchiveBoard::not_scanned() + b.placed("PLAIN.TXT"),
-                            {2, 0, 0, 0, 2, b.size_of("A.ZIP") + b.size_of("PLAIN.TXT")}));
-      EXPECT_EQ(b.file_base(), "A.ZIP        Tic of A\r\nPLAIN.TXT    Plain\r\n");
-    }
-    EXPECT_EQ(b.board.read_file("C:\\IN\\WRK"), "in the way");
-  }
-}
 
 // A file that grows between its size step and its copy (a mailer still
 // writing it; here while it is scanned) is not placed: file and TIC stay,

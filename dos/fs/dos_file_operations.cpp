@@ -21,6 +21,7 @@
 #include "dos/fs/host_entry.h"
 #include "dos/fs/host_file.h"
 #include "dos/fs/host_rename.h"
+#include "dos/fs/scratch_mark.h"
 #include "dos/fs/write_activity.h"
 
 namespace dromlex {
@@ -214,8 +215,11 @@ void DosFileSystem::remove_directory(std::string_view name) {
   if (!entry || entry->kind != HostKind::directory) throw DosError(kPathNotFound);
   std::string dos_path = absolute(name);
   if (dos_path == current_directory_on(dos_path[0])) throw DosError(kAccessDenied);
-  if (rmdir(host_join(parts->host_dir, entry->name).c_str()) != 0) {
-    throw DosError(errno == ENOENT ? kPathNotFound : kAccessDenied);
+  const std::string path = host_join(parts->host_dir, entry->name);
+  if (rmdir(path.c_str()) != 0) {
+    const int failure = errno;
+    if ((failure == ENOTEMPTY || failure == EEXIST) && remove_lone_mark(path) && rmdir(path.c_str()) == 0) return;
+    throw DosError(failure == ENOENT ? kPathNotFound : kAccessDenied);
   }
 }
 
@@ -230,10 +234,36 @@ void DosFileSystem::remove_hidden_entries(std::string_view dos_dir) {
   std::error_code ec;
   std::vector<std::filesystem::path> hidden;
   for (const auto& entry : std::filesystem::directory_iterator(*host, ec)) {
-    if (!seen_by_dos.count(entry.path().filename().string())) hidden.push_back(entry.path());
+    const std::string name = entry.path().filename().string();
+    if (!seen_by_dos.count(name) && name != kScratchMarkName) hidden.push_back(entry.path());
   }
   // remove_all removes a symbolic link itself, never what it points to.
   for (const auto& path : hidden) std::filesystem::remove_all(path, ec);
+}
+
+
+ScratchClaim DosFileSystem::claim_scratch_directory(std::string_view name) {
+  Changing changing(lookup_);
+  std::optional<SplitPath> parts = lookup_.split(name);
+  if (!parts || parts->name.empty()) throw DosError(kPathNotFound);
+  std::optional<HostName> entry = lookup_.find(parts->host_dir, parts->name);
+  if (entry) return claim_host_directory(parts->host_dir, host_join(parts->host_dir, entry->name));
+  std::string path = entry_to_create(name);
+  if (mkdir(path.c_str(), 0777) != 0) throw DosError(describe_errno(errno));
+  try {
+    mark_host_directory(path);
+  } catch (const DosError&) {
+    rmdir(path.c_str());
+    throw;
+  }
+  return ScratchClaim::ready;
+}
+
+bool DosFileSystem::is_scratch_directory(std::string_view name) {
+  std::optional<SplitPath> parts = lookup_.split(name);
+  if (!parts || parts->name.empty()) return false;
+  std::optional<HostName> entry = lookup_.find(parts->host_dir, parts->name);
+  return entry && is_host_scratch_directory(parts->host_dir, host_join(parts->host_dir, entry->name));
 }
 
 }  // namespace dromlex

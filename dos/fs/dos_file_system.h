@@ -85,6 +85,8 @@ class DosFileSystem : public FileSystem {
   void make_directory(std::string_view name) override;
   void remove_directory(std::string_view name) override;
   void remove_hidden_entries(std::string_view dos_dir) override;
+  ScratchClaim claim_scratch_directory(std::string_view name) override;
+  bool is_scratch_directory(std::string_view name) override;
   std::string host_current_directory() const override;
   std::string host_directory_path(std::string_view dos_dir) override;
   std::optional<std::string> dos_path_of_host(const std::string& host_path) const override;

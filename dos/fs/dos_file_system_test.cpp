@@ -14,6 +14,7 @@
 #include "dos/fs/dos_drives.h"
 #include "dos/fs/drive_map.h"
 #include "dos/fs/indexed_lookup.h"
+#include "dos/fs/scratch_mark.h"
 #include "tests/kit/temp_dir.h"
 
 namespace dromlex {
@@ -481,6 +482,46 @@ TEST_F(DosFileSystemTest, RemoveHiddenEntriesKeepsWhatDosSees) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"FILE.ZIP", "SUBDIR", "abcd1234.tic"}));
   EXPECT_EQ(tmp.read("outside.txt"), "secret");
+}
+
+// A scratch directory is made and marked, or taken when marked or empty;
+// anything else of its name is in the way and is left alone. Its mark
+// survives the removal of hidden entries and does not keep it from going.
+TEST_F(DosFileSystemTest, ScratchDirectoriesAreTheRunsOwn) {
+  EXPECT_EQ(fs.claim_scratch_directory("\\FD\\IN\\WRK"), ScratchClaim::ready);
+  EXPECT_TRUE(fs.is_scratch_directory("\\FD\\IN\\wrk"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(c("/fd/in/WRK/") + kScratchMarkName));
+  tmp.write("c/fd/in/WRK/MEMBER.TXT", "left by a killed run");
+  EXPECT_EQ(fs.claim_scratch_directory("\\FD\\IN\\WRK"), ScratchClaim::ready);
+  EXPECT_EQ(failure_of([&] { fs.remove_directory("\\FD\\IN\\WRK"); }), kAccessDenied);  // not empty
+  fs.remove_hidden_entries("\\FD\\IN\\WRK");
+  fs.delete_file("\\FD\\IN\\WRK\\MEMBER.TXT");
+  EXPECT_TRUE(fs.is_scratch_directory("\\FD\\IN\\WRK"));
+  fs.remove_directory("\\FD\\IN\\WRK");
+  EXPECT_FALSE(std::filesystem::exists(c("/fd/in/WRK")));
+
+  mkdir(c("/fd/in/EMPTY").c_str(), 0755);  // as a run stopped between mark and directory leaves it
+  EXPECT_EQ(fs.claim_scratch_directory("\\FD\\IN\\EMPTY"), ScratchClaim::ready);
+  EXPECT_TRUE(fs.is_scratch_directory("\\FD\\IN\\EMPTY"));
+
+  symlink(c("/fd/in/SUBDIR").c_str(), c("/fd/in/DIRLINK").c_str());
+  symlink(tmp.file("outside.txt").c_str(), c("/fd/in/FILELINK").c_str());
+  symlink(c("/nowhere").c_str(), c("/fd/in/DANGLING").c_str());
+  tmp.write("c/fd/in/SUBDIR/NOTES.TXT", "the sysop's");
+  EXPECT_EQ(fs.claim_scratch_directory("\\FD\\IN\\FILE.ZIP"), ScratchClaim::file_in_the_way);
+  EXPECT_EQ(fs.claim_scratch_directory("\\FD\\IN\\DIRLINK"), ScratchClaim::link_in_the_way);
+  EXPECT_EQ(fs.claim_scratch_directory("\\FD\\IN\\FILELINK"), ScratchClaim::link_in_the_way);
+  EXPECT_EQ(fs.claim_scratch_directory("\\FD\\IN\\DANGLING"), ScratchClaim::link_in_the_way);
+  EXPECT_EQ(fs.claim_scratch_directory("\\FD\\IN\\SUBDIR"), ScratchClaim::directory_in_the_way);
+  // A mark behind a link is no mark: the link is not the directory.
+  tmp.write("c/fd/in/SUBDIR/" + std::string(kScratchMarkName), "");
+  EXPECT_EQ(fs.claim_scratch_directory("\\FD\\IN\\DIRLINK"), ScratchClaim::link_in_the_way);
+  EXPECT_FALSE(fs.is_scratch_directory("\\FD\\IN\\DIRLINK"));
+  EXPECT_FALSE(fs.is_scratch_directory("\\FD\\IN\\FILE.ZIP"));
+  EXPECT_FALSE(fs.is_scratch_directory("\\FD\\IN\\MISSING"));
+  EXPECT_EQ(tmp.read("c/fd/in/SUBDIR/NOTES.TXT"), "the sysop's");
+  EXPECT_EQ(tmp.read("outside.txt"), "secret");
+  EXPECT_EQ(failure_of([&] { fs.claim_scratch_directory("\\NOWHERE\\WRK"); }), kPathNotFound);
 }
 
 TEST_F(DosFileSystemTest, FreeBytes) {

@@ -279,6 +279,13 @@ void HeldFileSystem::remove_directory(std::string_view name) {
   FileSystemWrapper::remove_directory(name);
 }
 
+ScratchClaim HeldFileSystem::claim_scratch_directory(std::string_view name) {
+  // A file of that name, or files held inside it, are as the disk must see them.
+  write_out(name);
+  write_out_directory(name);
+  return FileSystemWrapper::claim_scratch_directory(name);
+}
+
 std::string HeldFileSystem::database_host_path(std::string_view name) {
   write_out(name);
   return FileSystemWrapper::database_host_path(name);

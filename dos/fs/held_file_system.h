@@ -54,6 +54,7 @@ class HeldFileSystem : public FileSystemWrapper {
   void delete_file(std::string_view name) override;
   void make_directory(std::string_view name) override;
   void remove_directory(std::string_view name) override;
+  ScratchClaim claim_scratch_directory(std::string_view name) override;
   // Writes every held file to the disk. Failures leave a file held; the
   // first is thrown as DosError once all were tried.
   void flush_for_host_program() override;

@@ -1,5 +1,7 @@
 #include "dos/programs/extraction_guard.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string_view>
 
 #include "common/text_case.h"
 
@@ -19,6 +22,65 @@ namespace stdfs = std::filesystem;
 
 // A leading dot and more than eight characters: no valid DOS name.
 constexpr const char* kWorkDirTemplate = "/.unpack-XXXXXX";
+constexpr std::string_view kWorkDirPrefix = ".unpack-";
+constexpr std::size_t kWorkDirNameLength = 14;  // the prefix and mkdtemp's six characters
+
+// Removes the directory `path` and all below it; directories that a tool
+// made without permissions are opened up first (links never followed).
+void remove_tree(const std::string& path) {
+  std::error_code ec;
+  chmod(path.c_str(), 0700);
+  for (auto it = stdfs::recursive_directory_iterator(path, ec); !ec && it != stdfs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec)) chmod(it->path().c_str(), 0700);
+  }
+  stdfs::remove_all(path, ec);
+}
+
+// The open directory `path` (never through a symbolic link), or -1.
+int open_directory(const std::string& path) {
+  return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Holds the lock on a target while its leftovers are removed and a private
+// directory is made, so that no guard of another run removes the one just
+// made before it is locked. Where the target cannot be locked, nothing is
+// removed.
+class TargetLock {
+ public:
+  explicit TargetLock(const std::string& dir) : fd_(open_directory(dir)) {
+    locked_ = fd_ >= 0 && flock(fd_, LOCK_EX) == 0;
+  }
+  ~TargetLock() {
+    if (fd_ >= 0) close(fd_);  // lets go of the lock
+  }
+  TargetLock(const TargetLock&) = delete;
+  TargetLock& operator=(const TargetLock&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  int fd_;
+  bool locked_ = false;
+};
+
+// Removes from `target_dir` the private directories whose guards are gone:
+// a killed run's, unlocked. One in use by a guard of another run is locked
+// and stays; so does anything else of a similar name.
+void remove_leftovers(const std::string& target_dir) {
+  std::error_code ec;
+  std::vector<std::string> leftovers;
+  for (const auto& entry : stdfs::directory_iterator(target_dir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() == kWorkDirNameLength && name.starts_with(kWorkDirPrefix)) leftovers.push_back(name);
+  }
+  for (const auto& name : leftovers) {
+    std::string path = target_dir + "/" + name;
+    int fd = open_directory(path);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) remove_tree(path);
+    close(fd);
+  }
+}
 
 struct Found {
   std::string path;  // host path below the private directory
@@ -99,21 +161,32 @@ bool clear_way(const std::string& dir, const std::string& name, NameIndex& index
 
 std::unique_ptr<ExtractionGuard> ExtractionGuard::create(const std::string& target_dir,
                                                          std::string& error) {
+  TargetLock target(target_dir);
+  if (target.locked()) remove_leftovers(target_dir);
   std::string pattern = target_dir + kWorkDirTemplate;
   if (!mkdtemp(pattern.data())) {
     error = "cannot create a work directory in " + target_dir + ": " + std::strerror(errno);
     return nullptr;
   }
-  return std::unique_ptr<ExtractionGuard>(new ExtractionGuard(target_dir, pattern));
+  int work_lock = open_directory(pattern);
+  if (work_lock >= 0 && flock(work_lock, LOCK_EX) != 0) {
+    close(work_lock);
+    work_lock = -1;
+  }
+  return std::unique_ptr<ExtractionGuard>(new ExtractionGuard(target_dir, pattern, work_lock));
 }
 
-ExtractionGuard::ExtractionGuard(std::string target_dir, std::string work_dir)
-    : target_dir_(std::move(target_dir)), work_dir_(std::move(work_dir)) {}
+ExtractionGuard::ExtractionGuard(std::string target_dir, std::string work_dir, int work_lock)
+    : target_dir_(std::move(target_dir)), work_dir_(std::move(work_dir)), work_lock_(work_lock) {}
 
 ExtractionGuard::~ExtractionGuard() {
-  if (collected_) return;
-  std::error_code ec;
-  stdfs::remove_all(work_dir_, ec);
+  if (!collected_) discard();
+  if (work_lock_ >= 0) close(work_lock_);
+}
+
+void ExtractionGuard::discard() {
+  collected_ = true;
+  remove_tree(work_dir_);
 }
 
 ExtractionGuard::Outcome ExtractionGuard::collect() {
@@ -141,8 +214,7 @@ ExtractionGuard::Outcome ExtractionGuard::collect() {
     index[to_upper_ascii(name)].push_back(name);
     outcome.placed.push_back(name);
   }
-  std::error_code ec;
-  stdfs::remove_all(work_dir_, ec);
+  remove_tree(work_dir_);
   return outcome;
 }
 

@@ -81,15 +81,48 @@ TEST_F(ExtractionGuardTest, LaterMemberOfTheSameFlatNameWins) {
   EXPECT_EQ(tmp.read("target/A"), "second");
 }
 
-TEST_F(ExtractionGuardTest, AbandonedGuardLeavesNothingBehind) {
+TEST_F(ExtractionGuardTest, AbandonedOrDiscardedGuardLeavesNothingBehind) {
+  tmp.write("target/NODEDIFF.011", "last week");
   {
     auto guard = open_guard();
     std::ofstream(guard->work_dir() + "/PARTIAL.TXT") << "half";
   }
-  EXPECT_TRUE(entry_kinds(target()).empty());
+  auto guard = open_guard();
+  std::ofstream(guard->work_dir() + "/NODEDIFF.011") << "cut sh";
+  mkdir((guard->work_dir() + "/locked").c_str(), 0755);
+  chmod((guard->work_dir() + "/locked").c_str(), 0);
+  guard->discard();
+  EXPECT_EQ(entry_kinds(target()), (Kinds{{"NODEDIFF.011", "file"}}));
+  EXPECT_EQ(tmp.read("target/NODEDIFF.011"), "last week");
   std::string error;
   EXPECT_FALSE(ExtractionGuard::create(tmp.file("missing"), error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+// A killed run's work directory, unlocked, goes with what it holds when the
+// next guard is made in its target; the work directory of a guard still
+// alive (another run's) stays, and so does whatever merely looks alike.
+TEST_F(ExtractionGuardTest, LeftoversOfKilledRunsGoAndLiveOnesStay) {
+  tmp.write("target/.unpack-Ab12Cd/NODEDIFF.012", "cut sh");
+  mkdir(tmp.file("target/.unpack-Ab12Cd/locked").c_str(), 0755);
+  chmod(tmp.file("target/.unpack-Ab12Cd/locked").c_str(), 0);
+  tmp.write("target/.unpack-Zz9Yy8", "a file, not ours");
+  tmp.write("target/.unpack-notes/KEEP.TXT", "another name");
+  mkdir(tmp.file("elsewhere").c_str(), 0755);
+  tmp.write("elsewhere/KEEP.TXT", "outside");
+  symlink(tmp.file("elsewhere").c_str(), tmp.file("target/.unpack-Li9Nk0").c_str());
+  auto live = open_guard();
+  std::ofstream(live->work_dir() + "/MEMBER.TXT") << "being unpacked";
+
+  auto next = open_guard();
+
+  std::error_code ec;
+  EXPECT_FALSE(std::filesystem::exists(tmp.file("target/.unpack-Ab12Cd"), ec));
+  EXPECT_EQ(tmp.read(live->work_dir().substr(tmp.path().size() + 1) + "/MEMBER.TXT"), "being unpacked");
+  EXPECT_EQ(tmp.read("target/.unpack-Zz9Yy8"), "a file, not ours");
+  EXPECT_EQ(tmp.read("target/.unpack-notes/KEEP.TXT"), "another name");
+  EXPECT_TRUE(std::filesystem::is_symlink(tmp.file("target/.unpack-Li9Nk0")));
+  EXPECT_EQ(tmp.read("elsewhere/KEEP.TXT"), "outside");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,38 +62,90 @@ void take_terminal_foreground(int terminal_fd) {
   sigaction(SIGTTOU, &previous, nullptr);
 }
 
+// Lowers our own limit on the size of files written to `limit` while it
+// lives: posix_spawn cannot set one for the child alone, and the child
+// takes ours as it starts. Nothing else of ours writes meanwhile. Zero:
+// nothing is changed.
+class FileSizeLimitForChild {
+ public:
+  explicit FileSizeLimitForChild(std::uint64_t limit) {
+    if (limit == 0 || getrlimit(RLIMIT_FSIZE, &saved_) != 0) return;
+    rlimit lowered = saved_;
+    if (lowered.rlim_cur == RLIM_INFINITY || lowered.rlim_cur > limit) lowered.rlim_cur = static_cast<rlim_t>(limit);
+    changed_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~FileSizeLimitForChild() {
+    if (changed_) setrlimit(RLIMIT_FSIZE, &saved_);
+  }
+  FileSizeLimitForChild(const FileSizeLimitForChild&) = delete;
+  FileSizeLimitForChild& operator=(const FileSizeLimitForChild&) = delete;
+
+ private:
+  rlimit saved_{};
+  bool changed_ = false;
+};
+
 int exit_code_of(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return 255;
 }
 
+// How the wait for a child ends it early: at a deadline, or when the
+// caller's question says so.
+struct Watch {
+  bool limited = false;
+  Clock::time_point deadline;
+  const std::function<bool()>* keep_running = nullptr;
+};
+
+// The interval at which a watched child is looked at.
+constexpr int kWatchIntervalMs = 50;
+
+// Kills the child's process group (and the child, should it have left it).
+void kill_child(pid_t pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+}
+
 // Reads the capture pipe until the child closes it, then reaps the child;
-// kills the child's process group once the time limit passes. Returns the
-// wait status.
-int wait_for_child(pid_t pid, int capture_fd, std::string* capture, Clock::time_point deadline,
-                   bool limited, bool& timed_out) {
+// kills the child's process group once the time limit passes (timed_out)
+// or keep_running says no (stopped). Returns the wait status.
+int wait_for_child(pid_t pid, int capture_fd, std::string* capture, const Watch& watch, HostResult& result) {
   int status = 0;
   bool pipe_open = capture_fd >= 0;
   // Once the pipe is closed the child is normally gone within moments:
   // the pauses between reaping attempts start at 1 ms and grow to 50 ms, so
   // that a short program does not cost a whole pause.
   int reap_pause_ms = 1;
+  Clock::time_point next_look = Clock::now() + std::chrono::milliseconds(kWatchIntervalMs);
   for (;;) {
+    const bool killed = result.timed_out || result.stopped;
+    const bool watched = !killed && (watch.limited || watch.keep_running);
     if (!pipe_open) {
-      pid_t done = waitpid(pid, &status, limited && !timed_out ? WNOHANG : 0);
+      pid_t done = waitpid(pid, &status, watched ? WNOHANG : 0);
       if (done == pid || (done < 0 && errno != EINTR)) return status;
     }
     int wait_ms = -1;
-    if (limited && !timed_out) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0) {
-        kill(-pid, SIGKILL);
-        kill(pid, SIGKILL);
-        timed_out = true;
+    if (watched) {
+      const Clock::time_point now = Clock::now();
+      if (watch.limited && now >= watch.deadline) {
+        kill_child(pid);
+        result.timed_out = true;
         continue;
       }
-      wait_ms = static_cast<int>(std::min<long long>(left.count(), 50));
+      if (watch.keep_running && now >= next_look) {
+        next_look = now + std::chrono::milliseconds(kWatchIntervalMs);
+        if (!(*watch.keep_running)()) {
+          kill_child(pid);
+          result.stopped = true;
+          continue;
+        }
+      }
+      Clock::time_point until = watch.keep_running ? next_look : watch.deadline;
+      if (watch.limited) until = std::min(until, watch.deadline);
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+      wait_ms = static_cast<int>(std::clamp<long long>(left.count(), 1, kWatchIntervalMs));
     }
     if (!pipe_open) {
       poll(nullptr, 0, wait_ms < 0 ? reap_pause_ms : std::min(wait_ms, reap_pause_ms));
@@ -175,7 +228,11 @@ HostResult run_host_command(const HostCommand& command) {
   // it); the terminal comes back to us afterwards.
   bool terminal_foreground = isatty(in_fd) && tcgetpgrp(in_fd) == getpgrp();
   pid_t pid = -1;
-  int error = spawn_child(command, argv.data(), in_fd, out_fd, err_fd, terminal_foreground, pid);
+  int error = 0;
+  {
+    FileSizeLimitForChild limit(command.file_size_limit);
+    error = spawn_child(command, argv.data(), in_fd, out_fd, err_fd, terminal_foreground, pid);
+  }
   if (command.capture) close(capture_pipe[1]);
   if (null_fd >= 0) close(null_fd);
   if (error != 0) {
@@ -186,14 +243,16 @@ HostResult run_host_command(const HostCommand& command) {
   setpgid(pid, pid);
   if (terminal_foreground) tcsetpgrp(in_fd, pid);
 
-  bool limited = command.time_limit.count() > 0;
-  auto deadline = Clock::now() + command.time_limit;
-  int status = wait_for_child(pid, command.capture ? capture_pipe[0] : -1, command.capture, deadline,
-                              limited, result.timed_out);
+  Watch watch;
+  watch.limited = command.time_limit.count() > 0;
+  watch.deadline = Clock::now() + command.time_limit;
+  if (command.keep_running) watch.keep_running = &command.keep_running;
+  int status = wait_for_child(pid, command.capture ? capture_pipe[0] : -1, command.capture, watch, result);
   if (command.capture) close(capture_pipe[0]);
   if (terminal_foreground) take_terminal_foreground(in_fd);
   result.started = true;
   result.exit_code = exit_code_of(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
 }
 

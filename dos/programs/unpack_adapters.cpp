@@ -1,10 +1,14 @@
 #include "dos/programs/unpack_adapters.h"
 
+#include <sys/stat.h>
+
 #include "common/dos_error.h"
 #include "common/text_case.h"
+#include "common/unpack_limits.h"
 #include "dos/programs/adapter_arguments.h"
 #include "dos/programs/adapter_tool.h"
 #include "dos/programs/extraction_guard.h"
+#include "dos/programs/unpack_watch.h"
 
 namespace dromlex {
 namespace {
@@ -93,6 +97,19 @@ void report_dropped(const UnpackerSpec& spec, const ExtractionGuard::Outcome& ou
   }
 }
 
+std::uint64_t file_bytes(const std::string& host_path) {
+  struct stat st {};
+  return stat(host_path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+// The errorlevel of a tool that the watch stopped (or that ended past a
+// limit) or that was killed: nothing it wrote is kept.
+int errorlevel_without_contents(const AdapterToolEnd& end, const UnpackWatch& watch) {
+  if (watch.verdict() == UnpackVerdict::no_room) return kUnpackerNoRoom;
+  if (watch.verdict() == UnpackVerdict::too_large || end.timed_out) return kUnpackerStopped;
+  return 128 + end.signal;
+}
+
 }  // namespace
 
 AdapterResult run_unpacker(Unpacker unpacker, AdapterCall& call) {
@@ -109,13 +126,34 @@ AdapterResult run_unpacker(Unpacker unpacker, AdapterCall& call) {
   std::string error;
   auto guard = ExtractionGuard::create(*target, error);
   if (!guard) return refuse(spec, call, error);
+  UnpackWatch watch(guard->work_dir(), file_bytes(archive));
+  if (watch.before() != UnpackVerdict::within) {
+    call.output += std::string(spec.program_name) + ": " + watch.reason() + "\r\n";
+    return {true, kUnpackerNoRoom};
+  }
   AdapterTool tool{spec.program_name, spec.package, spec.tool, guard->work_dir(),
-                   call.time_limit.count() > 0 ? call.time_limit : kUnpackTimeLimit};
+                   call.time_limit.count() > 0 ? call.time_limit : kUnpackTimeLimit,
+                   // One member past the bound passes it: a write beyond ends the tool.
+                   watch.bound() + 1, [&watch] { return watch.during() == UnpackVerdict::within; }};
   tool.argv.push_back(archive);
-  AdapterResult result = run_adapter_tool(tool, call.output);
+  AdapterToolEnd end = run_adapter_tool(tool, call.output);
+  AdapterResult result = end.result;
+  if (!result.started) return result;
+  // A member that reached the bound ends the tool with SIGXFSZ: the
+  // contents' size, measured first, says why.
+  const UnpackVerdict verdict = watch.after();
+  const bool ended_whole = !end.stopped && !end.timed_out && end.signal == 0;
+  if (!ended_whole || verdict != UnpackVerdict::within) {
+    guard->discard();
+    if (!watch.reason().empty()) call.output += std::string(spec.program_name) + ": " + watch.reason() + "\r\n";
+    return {true, errorlevel_without_contents(end, watch)};
+  }
   ExtractionGuard::Outcome outcome = guard->collect();
   report_dropped(spec, outcome, call.output);
-  if (result.started && result.exit_code == 0 && !outcome.dropped.empty()) result.exit_code = 1;
+  // Errorlevels above 128 tell of a signal; a tool's own exit status there
+  // is a plain failure.
+  if (result.exit_code > 128) result.exit_code = kUsageError;
+  if (result.exit_code == 0 && !outcome.dropped.empty()) result.exit_code = 1;
   return result;
 }
 

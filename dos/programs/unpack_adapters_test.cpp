@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/unpack_limits.h"
 #include "dos/programs/adapter_testing.h"
 
 namespace dromlex {
@@ -313,10 +314,28 @@ TEST_F(UnpackAdapters, HungToolIsKilledAndItsLeftoversSwept) {
 
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_TRUE(result.started);
-  EXPECT_NE(result.exit_code, 0);
+  EXPECT_EQ(result.exit_code, kUnpackerStopped);
   EXPECT_NE(output.find("stuck"), std::string::npos) << output;
   EXPECT_NE(output.find("unzip did not finish within 300 ms"), std::string::npos) << output;
   EXPECT_TRUE(entry_kinds(c("IN/WRK")).empty());
+}
+
+// A tool killed by a signal that was not the adapter's: 128 + the signal,
+// and nothing it wrote is kept, though the members may look whole. A tool
+// whose own exit status is above 128 gets 2, so that such errorlevels
+// always mean a signal.
+TEST_F(UnpackAdapters, KilledToolLeavesNothingAndSaysSo) {
+  write_stored_archive(StoredFormat::zip, c("IN/FILE.ZIP"), {{"File_Id.Diz", "x", ""}});
+  tmp.write("c/IN/WRK/KEEP.TXT", "was here");
+  tmp.write_script("src/unzip", "echo x >File_Id.Diz\nkill -KILL $$");
+  set_path(tmp.file("src"));
+  AdapterResult killed = run("PKUNZIP", {"C:\\IN\\FILE.ZIP"});
+  EXPECT_EQ(killed.exit_code, 128 + 9);
+  EXPECT_NE(output.find("unzip was killed by signal 9"), std::string::npos) << output;
+  EXPECT_EQ(entry_kinds(c("IN/WRK")), (Kinds{{"KEEP.TXT", "file"}}));
+
+  tmp.write_script("src/unzip", "echo x >File_Id.Diz\nexit 200");
+  EXPECT_EQ(run("PKUNZIP", {"C:\\IN\\FILE.ZIP"}).exit_code, 2);
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
+#include "common/unpack_limits.h"
 #include "processor/core/activity_log.h"
 #include "processor/core/quiet_file_ops.h"
-#include "processor/files/scratch_directory.h"
 #include "processor/core/screen_layout.h"
+#include "processor/files/kept_in_inbound.h"
+#include "processor/files/scratch_directory.h"
+#include "processor/files/unpack_faults.h"
 #include "processor/files/unpacker_failure.h"
 
 namespace dromlex {
@@ -51,19 +54,17 @@ ExtractionOutcome fail(Run& run, const ArchiveUnpacker& unpacker) {
   delete_quietly(run.fs, "file.cap");  // the redirection made it before the start failed
   run.shell.run_command("cd..");
   run.shell.run_command("rd wrk");
+  remove_scratch_directory_left(run);
   return ExtractionOutcome::unpacker_failed;
 }
 
-// The scratch directory is not usable (a file named WRK in the inbound
-// directory, or one that cannot be made or entered): nothing is unpacked
-// and nothing emptied. With a scanner the run halts; without one the TIC
-// goes on with its own description.
-ExtractionOutcome without_scratch_directory(Run& run) {
-  if (run.settings.virus_scanner != "NONE") return ExtractionOutcome::no_scratch;
-  log_entry(run, LogLevel::always,
-            "  ?? The scratch directory " + run.settings.inbound_path + "\\wrk could not be made or entered; " +
-                run.tic.file_name + " was not searched for File_Id.Diz.");
-  return ExtractionOutcome::not_scanned;
+// The scratch directory could not be had: nothing is unpacked and nothing
+// emptied, and file and TIC wait for the obstacle to go. Without a scanner
+// too: placed now, the file would lose its File_Id.Diz for good.
+ExtractionOutcome without_scratch_directory(Run& run, const std::string& obstacle) {
+  keep_in_inbound(run, "The scratch directory " + run.settings.inbound_path + "\\wrk could not be made or entered!",
+                  no_scratch_directory_entry(run, obstacle));
+  return ExtractionOutcome::kept;
 }
 
 // Copies a File_Id.Diz found in the scratch directory into the inbound
@@ -95,9 +96,19 @@ bool empty_scratch_directory(Run& run) {
 // Without a scanner the scratch directory is emptied and removed at once,
 // from inside it; the inbound directory is current afterwards.
 void remove_scratch_directory(Run& run) {
-  if (!empty_scratch_directory(run)) return;
-  run.shell.run_command("cd..");
-  run.shell.run_command("rd wrk");
+  if (empty_scratch_directory(run)) {
+    run.shell.run_command("cd..");
+    run.shell.run_command("rd wrk");
+  }
+  remove_scratch_directory_left(run);
+}
+
+// The unpacking cannot be judged now (`why`): the scratch directory goes,
+// and file and TIC wait for a later run.
+ExtractionOutcome not_decompressed_now(Run& run, const std::string& why) {
+  remove_scratch_directory(run);
+  keep_in_inbound(run, run.tic.file_name + " could not be decompressed!", not_decompressed_entry(run, why));
+  return ExtractionOutcome::kept;
 }
 
 }  // namespace
@@ -110,17 +121,20 @@ ExtractionOutcome extract_file_id_diz(Run& run) {
   if (!unpacker || (s.import_file_id_diz != "Y" && !scanner)) return ExtractionOutcome::not_scanned;
 
   show_pieces(run, 17, 17, {{15, "Decompressing "}, {14, tic.file_name}, {15, " ... Please wait ..."}});
-  run.shell.run_command("md wrk");
-  if (!enter_scratch_directory(run)) return without_scratch_directory(run);
+  // In place of "md wrk": the directory is made and marked as the run's,
+  // or taken when an earlier run left it; whatever else has the name stays.
+  if (auto obstacle = make_and_enter_scratch_directory(run)) return without_scratch_directory(run, *obstacle);
   // A crashed run may have left members behind; this archive must not lend
   // them its description or its scan.
   empty_scratch_directory(run);
 
   log_entry(run, LogLevel::two, "  -- Decompressing " + tic.file_name + " with " + unpacker->name);
+  if (auto full = no_room_to_unpack(run, s.inbound_path + "\\wrk")) return not_decompressed_now(run, *full);
   std::string command = s.archiver_path + unpacker->command + s.inbound_path + "\\" + tic.file_name;
   if (unpacker->captured) command += " >file.cap";
   if (!run.shell.run_command(command)) return fail(run, *unpacker);
-  const bool unpacked = run.shell.errorlevel() < unpacker->failure_errorlevel;
+  const int errorlevel = run.shell.errorlevel();
+  const bool unpacked = errorlevel < unpacker->failure_errorlevel;
   if (unpacker->captured) {
     try {
       run.fs.delete_file("file.cap");
@@ -128,13 +142,17 @@ ExtractionOutcome extract_file_id_diz(Run& run) {
       return fail(run, *unpacker);
     }
   }
+  // Killed, it may have left out the File_Id.Diz and what the scan needs;
+  // the next run unpacks the archive again.
+  if (ended_by_signal(errorlevel)) return not_decompressed_now(run, interrupted_reason(unpacker->name, errorlevel));
 
   log_entry(run, LogLevel::two, "  @@ Searching " + tic.file_name + " for File_Id.Diz.");
   show_pieces(run, 18, 21, {{15, "Searching "}, {14, tic.file_name}, {15, " for File_id.Diz."}});
   if (!take_file_id_diz(run)) {
     // Left the scratch directory and could not go back: nothing is emptied
     // from the wrong place and, with a scanner, nothing is placed unscanned.
-    return scanner ? ExtractionOutcome::no_scratch : ExtractionOutcome::not_scanned;
+    remove_scratch_directory_left(run);
+    return scanner ? without_scratch_directory(run, "") : ExtractionOutcome::not_scanned;
   }
   if (scanner) return unpacked ? ExtractionOutcome::scan : ExtractionOutcome::scan_not_unpacked;
   remove_scratch_directory(run);

@@ -15,15 +15,17 @@ enum class ExtractionOutcome {
   // even when that is clean.
   scan_not_unpacked,
   unpacker_failed,  // the unpacker could not be started: the run ends without summary
-  // The scratch directory could not be made or entered while a scanner is
-  // set: the archive stays in the inbound directory unplaced
-  // (keep_without_scratch_directory). Without a scanner the TIC goes on
-  // without File_Id.Diz (not_scanned) after an always-level log entry.
-  no_scratch,
+  // Nothing could be searched or scanned for a reason that may pass: the
+  // scratch directory could not be had (something else of its name is in
+  // the way, or it cannot be made), its disk is full, or the unpacker was
+  // killed. File and TIC stay in the inbound directory, said in an
+  // always entry; the loop goes on with the next TIC.
+  kept,
 };
 
 // Runs after the mode line, with the inbound directory current. Leaves the
-// inbound directory current except for `scan`.
+// inbound directory current except for `scan`, and the scratch directory
+// removed except for `scan` and `scan_not_unpacked`.
 ExtractionOutcome extract_file_id_diz(Run& run);
 
 }  // namespace dromlex

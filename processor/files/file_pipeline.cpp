@@ -14,6 +14,7 @@
 #include "processor/files/file_presence.h"
 #include "processor/files/replaces_rights.h"
 #include "processor/files/scan_outcome.h"
+#include "processor/files/scratch_directory.h"
 #include "processor/core/screen_layout.h"
 #include "processor/files/tic_details.h"
 #include "processor/files/virus_scan.h"
@@ -22,6 +23,14 @@
 namespace dromlex {
 
 namespace {
+
+// The scan of what the extraction unpacked; whatever its outcome, no
+// scratch directory is left behind.
+std::optional<Next> scan_unpacked(Run& run, bool unpacked) {
+  std::optional<Next> next = scan_archive(run, unpacked);
+  remove_scratch_directory_left(run);
+  return next;
+}
 
 // File_Id.Diz extraction and, when a scanner is set, the scan of what was
 // unpacked. nullopt: on to the outcome step, `scanned` telling whether the
@@ -32,13 +41,13 @@ std::optional<Next> extract_and_scan(Run& run, bool& scanned) {
       return std::nullopt;
     case ExtractionOutcome::scan:
       scanned = true;
-      return scan_archive(run, true);
+      return scan_unpacked(run, true);
     case ExtractionOutcome::scan_not_unpacked:
-      return scan_archive(run, false);
+      return scan_unpacked(run, false);
     case ExtractionOutcome::unpacker_failed:
       return Next::end_without_summary;
-    case ExtractionOutcome::no_scratch:
-      return keep_without_scratch_directory(run);
+    case ExtractionOutcome::kept:
+      return Next::tic;
   }
   return std::nullopt;
 }
@@ -83,6 +92,8 @@ Next run_file_pipeline(Run& run) {
       return Next::rebuild;
     case NodeDiffOutcome::failed:
       return Next::end_without_summary;
+    case NodeDiffOutcome::kept_in_inbound:
+      return Next::tic;
     case NodeDiffOutcome::kept:
       break;
     case NodeDiffOutcome::not_unpacked:

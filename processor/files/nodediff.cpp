@@ -1,12 +1,18 @@
 #include "processor/files/nodediff.h"
 
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "common/dos_error.h"
 #include "common/text_case.h"
+#include "common/unpack_limits.h"
+#include "dos/fs/dos_name.h"
 #include "processor/core/activity_log.h"
 #include "processor/core/quiet_file_ops.h"
 #include "processor/core/screen_layout.h"
+#include "processor/files/kept_in_inbound.h"
+#include "processor/files/unpack_faults.h"
 #include "processor/files/unpacker_failure.h"
 
 namespace dromlex {
@@ -45,6 +51,44 @@ NodeDiffOutcome fail(Run& run, const NodeDiffUnpacker& unpacker) {
   return NodeDiffOutcome::failed;
 }
 
+// A file of the NodeDiff directory as one look saw it: which file, and when
+// it (or its entry) last changed. An unpacked member is a new file or a
+// rewritten one, so its footprint was not there before.
+using Footprint = std::tuple<std::uint64_t, std::uint64_t, long long, long>;
+
+// The footprints of the files in the NodeDiff directory that hold
+// something; none when it cannot be listed.
+std::set<Footprint> nonempty_files(Run& run) {
+  std::set<Footprint> files;
+  const std::string& dir = run.settings.nodediff_dir;
+  try {
+    for (const ListedEntry& entry : run.fs.list(dos_join(dir, "*.*"))) {
+      if (entry.is_directory) continue;
+      EntryStatus status = run.fs.status(dos_join(dir, entry.name));
+      if (status.kind != EntryKind::file || status.size == 0) continue;
+      files.insert({status.identity.device, status.identity.inode, status.changed.tv_sec, status.changed.tv_nsec});
+    }
+  } catch (const DosError&) {
+  }
+  return files;
+}
+
+// True when the unpacking wrote a file with something in it that `before`
+// did not have.
+bool unpacked_something(Run& run, const std::set<Footprint>& before) {
+  for (const Footprint& file : nonempty_files(run)) {
+    if (!before.count(file)) return true;
+  }
+  return false;
+}
+
+// The NodeDiff could not be unpacked for `why`, which may pass: archive and
+// TIC wait for a later run.
+NodeDiffOutcome keep_for_later(Run& run, const std::string& why) {
+  keep_in_inbound(run, run.tic.file_name + " could not be decompressed!", not_decompressed_entry(run, why));
+  return NodeDiffOutcome::kept_in_inbound;
+}
+
 // Deletes the archive and its TIC from the inbound directory.
 NodeDiffOutcome delete_archive_and_tic(Run& run, const NodeDiffUnpacker& unpacker) {
   const TicRecord& tic = run.tic;
@@ -79,9 +123,11 @@ NodeDiffOutcome handle_nodediff(Run& run) {
   log_entry(run, LogLevel::one,
             "  -- Decompressing " + tic.file_name + " to " + s.nodediff_dir + " with " + unpacker->log_name);
 
+  if (auto full = no_room_to_unpack(run, s.nodediff_dir)) return keep_for_later(run, *full);
+  const std::set<Footprint> before = nonempty_files(run);
   std::string command = s.archiver_path + "\\" + unpacker->command + tic.file_name + " " + s.nodediff_dir + " >nd.cap";
   if (!run.shell.run_command(command)) return fail(run, *unpacker);
-  bool unpacked = run.shell.errorlevel() == 0;
+  const int errorlevel = run.shell.errorlevel();
   run.counters.nodediffs_processed += 1;
   try {
     run.fs.delete_file("nd.cap");
@@ -89,6 +135,13 @@ NodeDiffOutcome handle_nodediff(Run& run) {
     return fail(run, *unpacker);
   }
 
+  // A killed unpacker, or a disk that filled up (an unpacker may even say
+  // that all went well): nothing is judged, archive and TIC wait.
+  if (ended_by_signal(errorlevel)) return keep_for_later(run, interrupted_reason(unpacker->log_name, errorlevel));
+  if (errorlevel == kUnpackerNoRoom) return keep_for_later(run, "the disk of " + s.nodediff_dir + " is full");
+  if (auto full = no_room_to_unpack(run, s.nodediff_dir)) return keep_for_later(run, *full);
+  // Success is a file with something in it, new or written anew.
+  const bool unpacked = errorlevel == 0 && unpacked_something(run, before);
   if (!unpacked) {
     // Deleting an archive that did not unpack would lose the week's nodelist
     // change: it is placed in its area instead.

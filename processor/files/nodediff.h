@@ -12,6 +12,10 @@ enum class NodeDiffOutcome {
   kept,          // unpacked and kept: outcome step and placement, no extraction or scan
   deleted,       // unpacked, archive and TIC deleted: the TIC list is rebuilt
   failed,        // the unpacker could not be started: the run ends without summary
+  // Not unpacked for a reason that may pass (the NodeDiff directory's disk
+  // is full, the unpacker was killed): archive and TIC stay in the inbound
+  // directory, said in an always entry; the loop goes on with the next TIC.
+  kept_in_inbound,
 };
 
 // Runs after the detail block, with the inbound directory current.

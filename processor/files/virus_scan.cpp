@@ -67,7 +67,7 @@ std::string finish_scan(Run& run) {
     delete_quietly(run.fs, "wrk1.bat");
     result = read_scan_result(run);
     run.shell.run_command("cd..");
-    if (scratch_directory(run) == scratch) {
+    if (scratch_directory(run) == scratch && run.fs.is_scratch_directory(scratch)) {
       run.shell.run_command("echo y|del " + run.settings.inbound_path + "\\wrk\\*.* >dt.cap");
       remove_hidden_leftovers(run, scratch);
     }
@@ -249,21 +249,6 @@ std::optional<Next> scan_archive(Run& run, bool unpacked) {
     default:
       return report_failure(run, outcome);
   }
-}
-
-Next keep_without_scratch_directory(Run& run) {
-  const TicRecord& tic = run.tic;
-  const std::string scratch = run.settings.inbound_path + "\\wrk";
-  const std::string obstacle = run.fs.status("WRK").kind == EntryKind::file ? " (a file of that name is in the way)" : "";
-  delete_quietly(run.fs, "File_Id.Diz");
-  run.diz_found = false;
-  show_rows(run, {{19, 9}}, {"The scratch directory " + scratch + " could not be made or entered!"});
-  log_entry(run, LogLevel::always,
-            "  ?? The scratch directory " + scratch + " could not be made or entered" + obstacle + "; " +
-                tic.file_name + " was not scanned.",
-            {"               " + tic.file_name + " and " + tic.tic_name + " stay in the inbound directory."});
-  clear_row(run, 19, 79);
-  return Next::tic;
 }
 
 }  // namespace dromlex

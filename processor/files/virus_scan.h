@@ -17,11 +17,4 @@ namespace dromlex {
 // TIC when the TIC could not be renamed; a scanner failure: halt).
 std::optional<Next> scan_archive(Run& run, bool unpacked);
 
-// A scratch directory that could not be made or entered while a scanner is
-// set, with the inbound directory current: the archive is not placed
-// unscanned. A waiting File_Id.Diz goes, the always entry names the
-// obstacle, and file and TIC stay in the inbound directory for a later
-// run; the loop goes on with the next TIC.
-Next keep_without_scratch_directory(Run& run);
-
 }  // namespace dromlex

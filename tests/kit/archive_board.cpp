@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "dos/fs/scratch_mark.h"
 
 namespace dromlex::testing {
 
@@ -42,6 +43,11 @@ Lines ArchiveBoard::add_scanned_tics(const std::vector<ScannedFile>& files, long
     bytes += size_of(f.file);
   }
   return body;
+}
+
+void ArchiveBoard::leave_scratch_directory(const std::map<std::string, std::string>& files) const {
+  board.write_file(std::string("C:\\IN\\WRK\\") + kScratchMarkName, "");
+  for (const auto& [name, contents] : files) board.write_file("C:\\IN\\WRK\\" + name, contents);
 }
 
 long ArchiveBoard::size_of(const std::string& file) const {

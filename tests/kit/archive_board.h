@@ -39,6 +39,10 @@ class ArchiveBoard {
   // unpacking, then the infected report, or the clean one and the placing;
   // `bytes` is set to the size of the placed files.
   Lines add_scanned_tics(const std::vector<ScannedFile>& files, long& bytes) const;
+  // The scratch directory C:\IN\WRK as a run killed in the middle of an
+  // unpacking leaves it: marked as the run's, holding `files` (names below
+  // it, with their contents).
+  void leave_scratch_directory(const std::map<std::string, std::string>& files) const;
   // The size of C:\IN\`file`.
   long size_of(const std::string& file) const;
 

@@ -1,5 +1,7 @@
 #include "tests/kit/archive_writer.h"
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
@@ -45,26 +47,82 @@ std::string lzh_member(std::string_view method, std::string_view name, std::stri
 
 }  // namespace
 
-std::string stored_zip(const std::vector<Member>& members) {
+namespace {
+
+// One member as the ZIP directory describes it.
+struct ZipEntry {
+  std::string name;
+  std::uint16_t method;  // 0 stored, 8 deflated
+  std::uint32_t crc;
+  std::uint32_t size;    // unpacked
+  std::string data;      // as stored
+  std::uint32_t mode;
+};
+
+ZipEntry stored_entry(const Member& m) {
+  const bool link = !m.link_target.empty();
+  const std::string& data = link ? m.link_target : m.contents;
+  return {m.name, 0, crc32(data), static_cast<std::uint32_t>(data.size()), data, link ? 0120777u : 0100644u};
+}
+
+std::string zip_of(const std::vector<ZipEntry>& entries) {
   std::string local, central;
-  for (const Member& m : members) {
-    const bool link = !m.link_target.empty();
-    const std::string& data = link ? m.link_target : m.contents;
-    const std::uint32_t mode = link ? 0120777 : 0100644;
-    std::string common = little_endian(10, 2) + little_endian(0, 2) + little_endian(0, 2) +
-                         little_endian(kDosTime, 2) + little_endian(kDosDate, 2) +
-                         little_endian(crc32(data), 4) + little_endian(data.size(), 4) +
-                         little_endian(data.size(), 4) + little_endian(m.name.size(), 2) +
-                         little_endian(0, 2);
+  for (const ZipEntry& e : entries) {
+    std::string common = little_endian(e.method == 8 ? 20 : 10, 2) + little_endian(0, 2) + little_endian(e.method, 2) +
+                         little_endian(kDosTime, 2) + little_endian(kDosDate, 2) + little_endian(e.crc, 4) +
+                         little_endian(e.data.size(), 4) + little_endian(e.size, 4) +
+                         little_endian(e.name.size(), 2) + little_endian(0, 2);
     central += "PK\x01\x02" + little_endian(0x031E, 2) + common + little_endian(0, 2) +
-               little_endian(0, 2) + little_endian(0, 2) + little_endian(mode << 16, 4) +
-               little_endian(local.size(), 4) + m.name;
-    local += "PK\x03\x04" + common + m.name + data;
+               little_endian(0, 2) + little_endian(0, 2) + little_endian(e.mode << 16, 4) +
+               little_endian(local.size(), 4) + e.name;
+    local += "PK\x03\x04" + common + e.name + e.data;
   }
-  std::string end = std::string("PK\x05\x06", 4) + little_endian(0, 4) + little_endian(members.size(), 2) +
-                    little_endian(members.size(), 2) + little_endian(central.size(), 4) +
+  std::string end = std::string("PK\x05\x06", 4) + little_endian(0, 4) + little_endian(entries.size(), 2) +
+                    little_endian(entries.size(), 2) + little_endian(central.size(), 4) +
                     little_endian(local.size(), 4) + little_endian(0, 2);
   return local + central + end;
+}
+
+// A raw deflate stream of `mebibytes` MiB of zeros: the compressed block of
+// one MiB, which a full flush makes stand on its own, again and again, then
+// an empty last block.
+std::string deflated_zeros(std::uint32_t mebibytes) {
+  const std::string zeros(1 << 20, '\0');
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+  std::string block(deflateBound(&z, zeros.size()) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+  z.avail_in = static_cast<uInt>(zeros.size());
+  z.next_out = reinterpret_cast<Bytef*>(block.data());
+  z.avail_out = static_cast<uInt>(block.size());
+  if (deflate(&z, Z_FULL_FLUSH) != Z_OK || z.avail_in != 0) throw std::runtime_error("deflate");
+  block.resize(block.size() - z.avail_out);
+  deflateEnd(&z);
+  std::string stream;
+  stream.reserve(block.size() * mebibytes + 2);
+  for (std::uint32_t i = 0; i < mebibytes; ++i) stream += block;
+  return stream + std::string("\x03\x00", 2);  // an empty fixed-code block, the last
+}
+
+}  // namespace
+
+std::string stored_zip(const std::vector<Member>& members) {
+  std::vector<ZipEntry> entries;
+  for (const Member& m : members) entries.push_back(stored_entry(m));
+  return zip_of(entries);
+}
+
+std::string zip_of_zeros(const std::vector<Member>& members, const std::string& name, std::uint32_t mebibytes) {
+  if (mebibytes >= 4096) throw std::invalid_argument("no ZIP64: at most 4095 MiB");
+  std::vector<ZipEntry> entries;
+  for (const Member& m : members) entries.push_back(stored_entry(m));
+  const std::string mib(1 << 20, '\0');
+  const uLong crc_mib = crc32_z(0, reinterpret_cast<const Bytef*>(mib.data()), mib.size());
+  uLong crc = 0;
+  for (std::uint32_t i = 0; i < mebibytes; ++i) crc = crc32_combine(crc, crc_mib, static_cast<z_off_t>(mib.size()));
+  entries.push_back({name, 8, static_cast<std::uint32_t>(crc), static_cast<std::uint32_t>(mebibytes) << 20,
+                     deflated_zeros(mebibytes), 0100644u});
+  return zip_of(entries);
 }
 
 std::string stored_lzh(const std::vector<Member>& members) {

@@ -9,6 +9,7 @@
 // writer is for links and hostile ZIP and ARC names; jlha writes hostile
 // LZH names as given.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct Member {
 // A ZIP archive made on Unix, so that a link member's mode makes it a
 // symbolic link.
 std::string stored_zip(const std::vector<Member>& members);
+
+// A ZIP archive of the stored `members`, then the deflated member `name`
+// of `mebibytes` MiB of zeros (at most 4095): a bomb of a few KB per GiB,
+// written in moments.
+std::string zip_of_zeros(const std::vector<Member>& members, const std::string& name, std::uint32_t mebibytes);
 
 // An LZH archive of level-0 headers (-lh0-); a link is the directory entry
 // "name|target" (-lhd-). For archives with links, which jlha cannot make.

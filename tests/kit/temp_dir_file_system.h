@@ -115,6 +115,17 @@ class TempDirFileSystem : public FileSystem {
     if (!std::filesystem::remove(dir_.file(name), ec)) throw DosError(kAccessDenied);
   }
   void remove_hidden_entries(std::string_view) override {}
+  // No marks here: a directory of the name is taken as it is.
+  ScratchClaim claim_scratch_directory(std::string_view name) override {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dir_.file(name), ec)) return ScratchClaim::file_in_the_way;
+    if (!std::filesystem::is_directory(dir_.file(name), ec)) make_directory(name);
+    return ScratchClaim::ready;
+  }
+  bool is_scratch_directory(std::string_view name) override {
+    std::error_code ec;
+    return std::filesystem::is_directory(dir_.file(name), ec);
+  }
 
   std::string host_current_directory() const override { return dir_.path(); }
   std::string host_directory_path(std::string_view) override { return dir_.path(); }

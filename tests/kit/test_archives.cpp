@@ -70,6 +70,14 @@ std::string unpackers_only_path(const TestBoard& board) {
   return dir;
 }
 
+std::string path_killing_after_unpacking(const TestBoard& board, const std::string& tool) {
+  const std::string dir = board.root() + "/killed-" + tool;
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/" + tool) << "#!/bin/sh\n/usr/bin/" << tool << " \"$@\"\nkill -KILL $$\n";
+  chmod((dir + "/" + tool).c_str(), 0755);
+  return dir + ":" + board.path();
+}
+
 void write_scanner_exiting_with(const TestBoard& board, std::string_view dos_dir, int exit_code) {
   for (const char* name : {"tbscan", "f-prot"}) {
     std::string path = std::string(dos_dir) + "\\" + name;

@@ -44,6 +44,12 @@ void write_test_signatures(const TestBoard& board, std::string_view dos_dir);
 // root, off its drives.
 std::string unpackers_only_path(const TestBoard& board);
 
+// A PATH (the board's own after it) on which `tool` (unzip, arj, lhasa)
+// runs the real one and then dies by SIGKILL, as an unpacker killed by
+// the OOM killer or a shutdown would; its directory is made below the
+// board's root, off its drives.
+std::string path_killing_after_unpacking(const TestBoard& board, const std::string& tool);
+
 // Makes `dos_dir` a scanner directory whose tbscan and f-prot are host
 // scripts that exit with `exit_code`.
 void write_scanner_exiting_with(const TestBoard& board, std::string_view dos_dir, int exit_code);
