@@ -23,19 +23,25 @@ character at a time through stdio, which locks for each character in a
 process with a second thread (dromlex has one), so that loading them in
 process takes about twice as long as in clamscan; a packed database loads
 as fast in dromlex as in clamscan.
+
 Each board has 1 or 20 TICs of ZIP archives with a File_Id.Diz; in the
 20-TIC runs the last archive carries EICAR and must be reported infected,
 every other one clean (checked in the log). The external utility of each
 run records dromlex's resident memory while it runs, after the scan engine
 has given its database back, next to the run's peak.
 
-The ways take turns run by run. Prints, per way: the median seconds of a run of 1 and of 20 archive TICs,
-their ratio, the cost of each TIC after the first, and the memory; then
-whether the runs meet the targets (20 TICs at most 3x one with clamd and
-libclamav; with clamd a scanned archive TIC under 50 ms). Exits 1 when a
-target is missed.
+The ways take turns run by run. Prints, per way: the median seconds of a
+run of 1 and of 20 archive TICs, their ratio, the cost of each TIC after
+the first, the CPU time of a run of one and of each TIC after the first
+(dromlex, its children, and with clamd clamd's share: on a busy machine it
+varies less than the seconds), and the memory. Then the targets: with
+libclamav 20 TICs cost at most 3x one (the database is loaded once); with
+clamd a scanned archive TIC, a run of one as each one more, stays under
+50 ms. With clamd no run loads a database, so what 20 TICs cost beside one
+is the TICs' own work (unpacking, placing, importing), as in the run
+without a scanner printed beside it. Exits 1 when a target is missed.
 
-    bench/scan_bench.py [--bin build/bin] [--signatures 500000]
+    bench/scan_bench.py [--bin build/bin] [--signatures 500000] [--plain]
                         [--repeat 3] [--workdir DIR]
 """
 
@@ -163,18 +169,23 @@ def kilobytes(text, key):
     return int(m.group(1)) if m else 0
 
 
-def timed_run(bin_dir, n, way, database, workdir):
-    """(seconds, peak KB, KB while the external utility ran) of one run on a fresh board."""
+def timed_run(bin_dir, n, way, database, workdir, clamd):
+    """(seconds, CPU seconds, peak KB, KB while the external utility ran) of
+    one run on a fresh board. The CPU time is dromlex's and its children's,
+    and with clamd what clamd spent meanwhile: on a busy machine it varies
+    less than the seconds."""
     root = tempfile.mkdtemp(dir=workdir)
     bbs = make_board(root, n, way, database)
     env = dict(os.environ, DOS_DRIVES="C=" + root, TERM="dumb")
     os.sync()
+    clamd_before = clamd.cpu_seconds()
     start = time.perf_counter()
     proc = subprocess.Popen([os.path.join(bin_dir, "dromlex"), r"C:\BBS\RUN.LOG"], cwd=bbs, env=env,
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     err = proc.stderr.read()
     _, status, usage = os.wait4(proc.pid, 0)
     seconds = time.perf_counter() - start
+    cpu = usage.ru_utime + usage.ru_stime + (clamd.cpu_seconds() - clamd_before if way == "clamd" else 0)
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         sys.exit("%s run of %d TICs ended with %d:\n%s" % (way, n, proc.returncode, err.decode("latin-1")))
@@ -182,7 +193,7 @@ def timed_run(bin_dir, n, way, database, workdir):
     with open(os.path.join(root, "memory.txt")) as f:
         memory = f.read()
     shutil.rmtree(root)
-    return seconds, kilobytes(memory, "VmHWM"), kilobytes(memory, "VmRSS")
+    return seconds, cpu, kilobytes(memory, "VmHWM"), kilobytes(memory, "VmRSS")
 
 
 class Clamd:
@@ -222,6 +233,18 @@ class Clamd:
         except OSError:
             return ""
 
+    def cpu_seconds(self):
+        """What clamd's threads have run so far."""
+        total = 0
+        task_dir = "/proc/%d/task" % self.proc.pid
+        for task in os.listdir(task_dir):
+            try:
+                with open(os.path.join(task_dir, task, "schedstat")) as f:
+                    total += int(f.read().split()[0])
+            except OSError:
+                pass  # a thread that just ended
+        return total / 1e9
+
     def signatures(self):
         m = re.search(r"Loaded (\d+) signatures", self.log())
         return int(m.group(1)) if m else 0
@@ -248,8 +271,8 @@ def main():
     print("database: %d signatures generated (%s), %d loaded by clamd in %.2f s"
           % (args.signatures + 1, "plain .hdb/.ndb" if args.plain else "packed .cud", clamd.signatures(),
              clamd.load_seconds))
-    print("%-10s %10s %10s %6s %14s %12s %14s" % ("way", "1 TIC s", "20 TICs s", "20/1", "per TIC ms",
-                                                   "peak KB", "at utility KB"))
+    print("%-10s %9s %9s %6s %11s %11s %11s %9s %10s" % ("way", "1 TIC s", "20 TICs s", "20/1", "per TIC ms",
+                                                         "1 TIC CPU", "per TIC CPU", "peak KB", "utility KB"))
     results = {}
     try:
         # The ways take turns, so that what else the machine does meets each alike.
@@ -257,14 +280,17 @@ def main():
         for _ in range(args.repeat):
             for way in WAYS:
                 for n in (1, 20):
-                    runs[(way, n)].append(timed_run(bin_dir, n, way, database, workdir))
+                    runs[(way, n)].append(timed_run(bin_dir, n, way, database, workdir, clamd))
         for way in WAYS:
-            row = {n: (statistics.median(r[0] for r in runs[(way, n)]), max(r[1] for r in runs[(way, n)]),
-                       max(r[2] for r in runs[(way, n)])) for n in (1, 20)}
-            per_tic = (row[20][0] - row[1][0]) / 19
-            results[way] = (row[1][0], row[20][0], per_tic)
-            print("%-10s %10.3f %10.3f %6.2f %14.1f %12d %14d"
-                  % (way, row[1][0], row[20][0], row[20][0] / row[1][0], per_tic * 1000, row[20][1], row[20][2]))
+            median = {n: [statistics.median(r[i] for r in runs[(way, n)]) for i in (0, 1)] for n in (1, 20)}
+            peak = max(r[2] for r in runs[(way, 20)])
+            at_utility = max(r[3] for r in runs[(way, 20)])
+            per_tic = (median[20][0] - median[1][0]) / 19
+            per_tic_cpu = (median[20][1] - median[1][1]) / 19
+            results[way] = (median[1][0], median[20][0], per_tic)
+            print("%-10s %9.3f %9.3f %6.2f %11.1f %11.1f %11.1f %9d %10d"
+                  % (way, median[1][0], median[20][0], median[20][0] / median[1][0], per_tic * 1000,
+                     median[1][1] * 1000, per_tic_cpu * 1000, peak, at_utility))
     finally:
         clamd.stop()
         shutil.rmtree(workdir)
