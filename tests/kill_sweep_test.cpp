@@ -39,9 +39,10 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-// Every n-th point of a run's system calls (about 4,300 of them), and one in
-// each step of the run that those miss.
-constexpr long kEveryNth = 40;
+// Every n-th point of a run's system calls (about 6,000 of them; many more
+// in a sanitizer build), n chosen for about this many, and one in each step
+// of the run that those miss.
+constexpr long kSampledPoints = 100;
 // The sample's points are tried this many at a time.
 constexpr int kThreads = 4;
 // About this many operations through the file seam are tried in each mode.
@@ -105,7 +106,7 @@ class KillSweepSample : public ::testing::TestWithParam<SampleCase> {};
 TEST_P(KillSweepSample, KilledAtSystemCallsTheNextRunCompletesTheWork) {
   const SampleCase c = GetParam();
   const KillSweep sweep(c.mode, "all");
-  const std::vector<long> points = sweep.sample(kEveryNth);
+  const std::vector<long> points = sweep.sample(static_cast<long>(sweep.trace().size()) / kSampledPoints);
   const KillSweep::Figures figures = sweep.try_points(points, c.whole_tree, kThreads);
   EXPECT_GT(figures.tried, static_cast<long>(points.size()) * 9 / 10);
   EXPECT_TRUE(figures.failed.empty()) << describe(figures);
