@@ -177,6 +177,10 @@ void finish_placed_tic(Run& run, const AreaEntry& area, bool imported) {
   if (!delete_mode(run)) return;
   run.placed_originals.push_back(
       {area.area_dir + "\\" + run.tic.file_name, run.tic.file_name, run.tic.tic_name, run.announced_file});
+  // A few hundred wait at most: one sync serves them all, and the deletes,
+  // whose freed blocks may cost the disk a discard each, keep pace with the
+  // run instead of all waiting for its end.
+  if (run.placed_originals.size() >= kMostWaitingOriginals) remove_placed_originals(run);
 }
 
 void remove_placed_originals(Run& run) {

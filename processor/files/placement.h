@@ -40,7 +40,12 @@ bool place_file(Run& run, const AreaEntry& area);
 // mode. The inbound directory is current afterwards.
 void finish_placed_tic(Run& run, const AreaEntry& area, bool imported);
 
-// DELETE mode, at the end of the TIC loop (however it ends): the files
+// How many placed originals wait for their sync before finish_placed_tic
+// lets them go (remove_placed_originals) without waiting for the loop's end.
+inline constexpr std::size_t kMostWaitingOriginals = 256;
+
+// DELETE mode, at the end of the TIC loop (however it ends) and whenever
+// kMostWaitingOriginals wait: the files
 // placed in this run and their directory entries are put on the disk in
 // one sync of each file system, and only then are their inbound originals
 // and TICs deleted; so after a power cut no placed file lacks its bytes
